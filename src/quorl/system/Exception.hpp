@@ -1,0 +1,54 @@
+#pragma once
+
+#include <quorl/system/Format.hpp>
+
+#include <list>
+#include <string>
+
+namespace quorl::core::system
+{
+
+/// The library's failure. It is thrown by value and derives from no standard exception.
+class Exception
+{
+public:
+    /// A formatted message is cut to this many characters.
+    static constexpr std::size_t MAX_LENGTH = 255;
+
+    Exception() = default;
+    explicit Exception(const char* format, ...) QUORL_PRINTF(2, 3);
+
+    const char* getMessage() const { return _message.c_str(); }
+
+protected:
+    std::string _message;
+};
+
+/// The failure of a system call: the message is followed by the text of the current `errno`, in parentheses.
+class ExceptionErrno : public Exception
+{
+public:
+    explicit ExceptionErrno(const char* format, ...) QUORL_PRINTF(2, 3);
+};
+
+/// An operation that is declared but not offered.
+class ExceptionNotImplemented : public Exception
+{
+public:
+    ExceptionNotImplemented() : Exception("NOT IMPLEMENTED") {}
+};
+
+/// Several failures in one message, each followed by a newline.
+class ExceptionComposite : public Exception
+{
+public:
+    explicit ExceptionComposite(const std::list<Exception>& exceptions);
+};
+
+/// Whatever is being handled, as an Exception with its text. Call it only inside a `catch` block.
+Exception currentException();
+
+/// The system's text for an error number.
+std::string errorText(int errorNumber);
+
+} // namespace quorl::core::system

@@ -1,0 +1,68 @@
+#include <quorl/system/impl/CheckedFile.hpp>
+
+#include <quorl/system/Exception.hpp>
+
+#include <sys/stat.h>
+
+namespace quorl::core::system::impl
+{
+
+std::size_t CheckedFile::read(void* bytes, std::size_t size)
+{
+    if (size == 0)
+        return 0;
+    // The end is not final: a file that is still being written may have grown.
+    std::clearerr(_stream.get());
+    const std::size_t count = std::fread(bytes, 1, size, _stream.get());
+    if (count < size && std::ferror(_stream.get()))
+        failToRead();
+    return count;
+}
+
+void CheckedFile::write(const void* bytes, std::size_t size)
+{
+    if (size != 0 && std::fwrite(bytes, 1, size, _stream.get()) != size)
+        failToWrite();
+}
+
+void CheckedFile::flush()
+{
+    if (std::fflush(_stream.get()) != 0)
+        failToWrite();
+    // A stream drops the bytes that it could not write, and then flushes without complaint.
+    if (std::ferror(_stream.get()))
+        throw Exception("unable to write into file %s (an earlier write failed)", _path.c_str());
+}
+
+void CheckedFile::close()
+{
+    flush();
+    if (closeStream(_stream.release()) != 0)
+        failToWrite();
+}
+
+void CheckedFile::seek(std::uint64_t offset)
+{
+    if (fseeko(_stream.get(), static_cast<off_t>(offset), SEEK_SET) != 0)
+        throw ExceptionErrno("unable to seek in file %s", _path.c_str());
+}
+
+std::uint64_t CheckedFile::getSize() const
+{
+    struct stat status;
+    if (fstat(fileno(_stream.get()), &status) != 0)
+        failToRead();
+    return static_cast<std::uint64_t>(status.st_size);
+}
+
+void CheckedFile::failToRead() const
+{
+    throw ExceptionErrno("unable to read file %s", _path.c_str());
+}
+
+void CheckedFile::failToWrite() const
+{
+    throw ExceptionErrno("unable to write into file %s", _path.c_str());
+}
+
+} // namespace quorl::core::system::impl

@@ -1,0 +1,25 @@
+#include <quorl/system/impl/ScratchFolder.hpp>
+
+#include <quorl/system/impl/System.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace quorl::core::system::impl
+{
+
+ScratchFolder::ScratchFolder()
+{
+    const std::string parent = System::file().getCurrentDirectory();
+    _path = parent + "/quorl-scratch-XXXXXX";
+    if (mkdtemp(_path.data()) == nullptr)
+        throw ExceptionErrno("unable to create a scratch folder in %s", parent.c_str());
+}
+
+ScratchFolder::~ScratchFolder()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(_path, ignored);
+}
+
+} // namespace quorl::core::system::impl

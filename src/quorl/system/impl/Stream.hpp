@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace quorl::core::system::impl
+{
+
+/// Closes a stream, but only flushes the standard output; 0 on success.
+int closeStream(std::FILE* stream);
+
+struct StreamCloser
+{
+    void operator()(std::FILE* stream) const { closeStream(stream); }
+};
+
+/// Owns a stream of the C library.
+using Stream = std::unique_ptr<std::FILE, StreamCloser>;
+
+/// Opens a file in a mode of `fopen`, or throws Exception. The path "stdout" is the standard output.
+Stream openStream(const std::string& path, const char* mode);
+
+} // namespace quorl::core::system::impl

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <quorl/system/SmartPointer.hpp>
+#include <quorl/tools/designpattern/Iterator.hpp>
+
+#include <cstdint>
+
+namespace quorl::core::tools::collections
+{
+
+/// The read side of a store of items.
+template <typename Item>
+class Iterable : public virtual system::ISmartPointer
+{
+public:
+    /// A new iterator, which the caller owns.
+    virtual dp::Iterator<Item>* iterator() = 0;
+
+    /// The number of items, or -1 when only reading them all would tell.
+    virtual std::int64_t getNbItems() = 0;
+
+    /// An estimate of the number of items; exact where the store knows it.
+    virtual std::int64_t estimateNbItems() = 0;
+
+    /// Copies all items into a buffer that has room for them, and returns it. A store that cannot do so throws a
+    /// character string.
+    virtual Item* getItems(Item*& /*buffer*/) { throw "Iterable::getItems... SHOULD NOT BE HERE..."; }
+};
+
+} // namespace quorl::core::tools::collections

@@ -1,0 +1,129 @@
+#pragma once
+
+#include <quorl/system/SmartPointer.hpp>
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace quorl::core::tools::dp
+{
+
+/// A pull iterator: `for (it.first(); !it.isDone(); it.next()) use(it.item());`
+///
+/// Most iterators write each item into a target, which is an item of their own until `setItem` names another. One
+/// thread at a time may use an iterator.
+template <typename Item>
+class Iterator : public system::SmartPointer
+{
+public:
+    /// Starts, or restarts, the walk.
+    virtual void first() = 0;
+
+    /// Moves on. Call it only while `isDone` is false.
+    virtual void next() = 0;
+
+    virtual bool isDone() = 0;
+
+    /// The current item, valid until the next step.
+    virtual Item& item() = 0;
+
+    Item& operator*() { return item(); }
+    Item* operator->() { return &item(); }
+
+    /// Has the following items written into `target`, which must live until the next `setItem` or `reset`.
+    virtual void setItem(Item& target) { _item = &target; }
+
+    /// Lets go of the caller's target and has the next `get` start from the first item.
+    virtual void reset()
+    {
+        _item = &_ownItem;
+        _batchState = BatchState::NOT_STARTED;
+    }
+
+    /// Fills the vector with the next batch of items. At the end it shrinks the vector to the items that were left and
+    /// returns false; further calls return false with an empty vector.
+    bool get(std::vector<Item>& items)
+    {
+        if (_batchState == BatchState::ENDED)
+        {
+            items.clear();
+            return false;
+        }
+        if (items.empty())
+            return true;
+
+        const bool restart = _batchState == BatchState::NOT_STARTED;
+        _batchState = BatchState::STARTED;
+        const std::size_t count = fill(items, restart);
+        if (count == items.size())
+            return true;
+
+        _batchState = BatchState::ENDED;
+        items.erase(items.begin() + static_cast<std::ptrdiff_t>(count), items.end());
+        return false;
+    }
+
+    /// The stepping behind `get`: writes the following items, or with `restart` the first ones, into the slots (at
+    /// least one) and returns their number, which falls short only at the end. An iterator that holds its items in
+    /// blocks overrides it to copy them at once.
+    virtual std::size_t fill(std::span<Item> slots, bool restart)
+    {
+        for (std::size_t i = 0; i < slots.size(); ++i)
+        {
+            setItem(slots[i]);
+            if (restart && i == 0)
+                first();
+            else
+                next();
+            if (isDone())
+                return i;
+
+            // Some iterators keep their items to themselves and ignore the target.
+            if (Item& current = item(); &current != &slots[i])
+                slots[i] = current;
+        }
+        return slots.size();
+    }
+
+protected:
+    Iterator() = default;
+
+    /// A copy writes into its own item, and assignment leaves the target as it is.
+    Iterator(const Iterator& other) : ISmartPointer(), SmartPointer(), _ownItem(other._ownItem) {}
+
+    Iterator& operator=(const Iterator& other)
+    {
+        _ownItem = other._ownItem;
+        _batchState = BatchState::NOT_STARTED;
+        return *this;
+    }
+
+    /// Where the current item is written.
+    Item* _item = &_ownItem;
+
+private:
+    enum class BatchState
+    {
+        NOT_STARTED,
+        STARTED,
+        ENDED
+    };
+
+    Item _ownItem{};
+    BatchState _batchState = BatchState::NOT_STARTED;
+};
+
+/// An iterator that also tells how far it is.
+template <typename Item>
+class ISmartIterator : public Iterator<Item>
+{
+public:
+    /// The number of items of a whole walk; 0 when that cannot be told.
+    virtual std::uint64_t size() const = 0;
+
+    /// A counter of the current item.
+    virtual std::uint64_t rank() const = 0;
+};
+
+} // namespace quorl::core::tools::dp

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <Test.hpp>
+
+#include <quorl/system/Exception.hpp>
+#include <quorl/tools/designpattern/Iterator.hpp>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+/// Asserts that the statements throw an Exception whose message holds the text.
+#define ASSERT_FAILS_WITH(text, ...)                                                                                   \
+    ::quorl::tests::assertHolds(::quorl::tests::failureOf([&] { __VA_ARGS__; }), text, CPPUNIT_SOURCELINE())
+
+/// Asserts that a text holds another.
+#define ASSERT_HOLDS(text, part) ::quorl::tests::assertHolds(text, part, CPPUNIT_SOURCELINE())
+
+namespace quorl::tests
+{
+
+/// The base of the library's tests: each check runs in an empty working directory of its own.
+class FolderFixture : public Test
+{
+public:
+    void setUp() override;
+    void tearDown() override;
+
+private:
+    std::filesystem::path _folder;
+};
+
+/// The path of a sample file, valid from within a FolderFixture.
+std::string samplePath(const std::string& name);
+
+/// The message of the Exception that the action throws. The check fails when it throws none.
+std::string failureOf(const std::function<void()>& action);
+
+void assertHolds(const std::string& text, const std::string& part, const CppUnit::SourceLine& line);
+
+/// What the action writes to the standard output or error, through the C or the C++ streams.
+std::string outputOf(std::FILE* stream, const std::function<void()>& action);
+
+std::string readFile(const std::string& path);
+void writeFile(const std::string& path, const std::string& content);
+
+/// The names in the working directory.
+std::set<std::string> filesHere();
+
+/// Lowers a limit of the process while it lives. Under RLIMIT_FSIZE a write past the limit is refused as on a full
+/// disk.
+class ResourceLimit
+{
+public:
+    ResourceLimit(int resource, rlim_t limit);
+    ~ResourceLimit();
+
+    ResourceLimit(const ResourceLimit&) = delete;
+    ResourceLimit& operator=(const ResourceLimit&) = delete;
+
+private:
+    int _resource;
+    rlimit _before;
+};
+
+/// The items of a plain walk.
+template <typename Item>
+std::vector<Item> itemsOf(core::tools::dp::Iterator<Item>& iterator)
+{
+    std::vector<Item> items;
+    for (iterator.first(); !iterator.isDone(); iterator.next())
+        items.push_back(iterator.item());
+    return items;
+}
+
+/// The same for a fresh iterator, which is released.
+template <typename Item>
+std::vector<Item> itemsOf(core::tools::dp::Iterator<Item>* fresh)
+{
+    return itemsOf(*core::Ref<core::tools::dp::Iterator<Item>>(fresh));
+}
+
+} // namespace quorl::tests
