@@ -103,14 +103,14 @@ private:
     bool _insideMember = false;
 };
 
-GzReader::GzReader(CheckedFile file) : _file(std::move(file)) {}
+GzReader::GzReader(CheckedFile file, Content content) : _file(std::move(file)), _content(content) {}
 
 GzReader::~GzReader() = default;
 
 std::size_t GzReader::read(void* bytes, std::size_t size)
 {
     // Decided by the first read that gets anything, since a file may still be empty when it is opened.
-    if (_position == 0 && !_inflater && isGzip(_file))
+    if (_position == 0 && !_inflater && (_content == Content::GZIP_ONLY || isGzip(_file)))
         _inflater = std::make_unique<Inflater>(_file);
 
     const std::size_t count = _inflater ? _inflater->read(static_cast<Bytef*>(bytes), size) : _file.read(bytes, size);

@@ -15,8 +15,14 @@ namespace quorl::core::tools::collections::impl
 class GzReader
 {
 public:
+    enum class Content
+    {
+        PLAIN_OR_GZIP,
+        GZIP_ONLY ///< So that a file whose first bytes are damaged does not pass for a plain one.
+    };
+
     /// Takes over a file that is open at its start.
-    explicit GzReader(system::impl::CheckedFile file);
+    explicit GzReader(system::impl::CheckedFile file, Content content = Content::PLAIN_OR_GZIP);
     ~GzReader();
 
     /// Returns the number of bytes read, which is below `size` only at the end of the data.
@@ -34,6 +40,7 @@ private:
     class Inflater;
 
     system::impl::CheckedFile _file;
+    Content _content;
     std::unique_ptr<Inflater> _inflater; ///< Null for a plain file.
     std::uint64_t _position = 0;
 };

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <quorl/system/impl/CheckedFile.hpp>
+#include <quorl/tools/collections/impl/BlockIterator.hpp>
+#include <quorl/tools/collections/impl/ItemRecord.hpp>
+
+#include <optional>
+
+namespace quorl::core::tools::collections::impl
+{
+
+/// Reads a raw item file, which may still be growing. Bytes after the last whole record are not delivered; a failed
+/// read throws Exception.
+template <typename Item>
+class IteratorFile : public BlockIterator<Item>
+{
+    static_assert(IS_OWN_RECORD<ItemRecord<Item>>, "an item file needs items that can be copied as bytes");
+
+public:
+    /// A reader of no file, which has no items.
+    IteratorFile() : BlockIterator<Item>(0) {}
+
+    /// Opens the file, or throws Exception.
+    explicit IteratorFile(const std::string& path, std::size_t blockSize = DEFAULT_BLOCK_SIZE)
+        : BlockIterator<Item>(blockSize), _file(open(path))
+    {
+    }
+
+    /// A copy opens the path anew, and walks it on its own from its `first` on.
+    IteratorFile(const IteratorFile& other) : BlockIterator<Item>(other), _file(other.reopen()) {}
+
+    IteratorFile& operator=(const IteratorFile& other)
+    {
+        if (this != &other)
+        {
+            _file = other.reopen();
+            BlockIterator<Item>::operator=(other);
+        }
+        return *this;
+    }
+
+private:
+    using File = std::optional<system::impl::CheckedFile>;
+    using Record = ItemRecord<Item>;
+
+    static File open(const std::string& path) { return File(std::in_place, path, "rb"); }
+    File reopen() const { return _file ? open(_file->getPath()) : File(); }
+
+    void rewind() override
+    {
+        _offset = 0;
+        if (_file)
+            _file->seek(0);
+    }
+
+    std::size_t read(Item* items, std::size_t count) override
+    {
+        if constexpr (IS_OWN_RECORD<Item>)
+            return readRecords(items, count);
+        else
+        {
+            std::vector<Record> records(count);
+            records.resize(readRecords(records.data(), count));
+            std::ranges::transform(records, items, &Record::getText);
+            return records.size();
+        }
+    }
+
+    std::size_t readRecords(Record* records, std::size_t count)
+    {
+        const std::size_t bytes = _file->read(records, count * sizeof(Record));
+        const std::size_t surplus = bytes % sizeof(Record);
+        _offset += bytes - surplus;
+
+        // The rest of a partial record may yet be written, and must then be read together with its start.
+        if (surplus != 0)
+            _file->seek(_offset);
+        return bytes / sizeof(Record);
+    }
+
+    File _file;
+    std::uint64_t _offset = 0;
+};
+
+} // namespace quorl::core::tools::collections::impl
