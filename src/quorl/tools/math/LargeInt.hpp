@@ -262,10 +262,30 @@ private:
     std::array<Limb, NB_LIMBS> _limbs{};
 };
 
-/// The reverse complement of the k-mer in the low bits, whose size must be from 1 to 32 N. Higher bits are ignored.
+/// The smaller of two values, chosen without a branch: between a k-mer and its reverse complement the processor would
+/// guess wrong half of the time.
+template <std::size_t N>
+constexpr LargeInt<N> smallerOf(const LargeInt<N>& a, const LargeInt<N>& b)
+{
+    if constexpr (N == 1)
+        return a.word(0) < b.word(0) ? a.word(0) : b.word(0);
+    else
+    {
+        const std::uint64_t takeB = -static_cast<std::uint64_t>(b < a);
+        typename LargeInt<N>::Words words{};
+        for (std::size_t i = 0; i < N; ++i)
+            words[i] = a.word(i) ^ ((a.word(i) ^ b.word(i)) & takeB);
+        return LargeInt<N>::fromWords(words);
+    }
+}
+
+/// The reverse complement of the k-mer in the low bits, whose size must not exceed 32 N. Higher bits are ignored.
 template <std::size_t N>
 constexpr LargeInt<N> revcomp(const LargeInt<N>& kmer, std::size_t kmerSize)
 {
+    if (kmerSize == 0)
+        return 0;
+
     typename LargeInt<N>::Words words{};
     for (std::size_t i = 0; i < N; ++i)
         words[N - 1 - i] = revcompWord(kmer.word(i));

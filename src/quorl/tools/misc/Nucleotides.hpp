@@ -3,8 +3,10 @@
 #include <quorl/system/Exception.hpp>
 #include <quorl/tools/misc/Data.hpp>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 namespace quorl::core::tools::misc
 {
@@ -35,6 +37,28 @@ struct ConvertBinary
         return (static_cast<std::uint8_t>(buffer[index / 4]) >> (6 - 2 * (index % 4))) & 3;
     }
 };
+
+/// Calls the functor with the code of each nucleotide from `begin` up to `end`, in order.
+template <typename Convert, typename Functor>
+inline void forEachCode(const char* buffer, std::size_t begin, std::size_t end, Functor&& functor)
+{
+    std::size_t index = begin;
+    if constexpr (std::is_same_v<Convert, ConvertBinary>)
+    {
+        // Each byte is read once. The functor is called in one place only, so that even a large one is inlined.
+        while (index < end)
+        {
+            unsigned codes = static_cast<std::uint8_t>(buffer[index / 4]) << (2 * (index % 4));
+            for (const std::size_t stop = std::min(end, (index | 3) + 1); index < stop; ++index, codes <<= 2)
+                functor(static_cast<std::uint8_t>((codes >> 6) & 3));
+        }
+    }
+    else
+    {
+        for (; index < end; ++index)
+            functor(Convert::get(buffer, index));
+    }
+}
 
 /// Calls the functor with the converter of an encoding, so that its loop over the nucleotides holds no test of the
 /// encoding. Throws Exception for an unknown one.
