@@ -1,0 +1,190 @@
+#include <quorl/bank/impl/BankAlbum.hpp>
+
+#include <quorl/bank/impl/BankFile.hpp>
+#include <quorl/bank/impl/BankRegistery.hpp>
+#include <quorl/system/Exception.hpp>
+#include <quorl/system/impl/System.hpp>
+#include <quorl/tools/misc/impl/TokenizerIterator.hpp>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+namespace quorl::core::bank::impl
+{
+
+using system::Exception;
+using system::impl::CheckedFile;
+using system::impl::System;
+
+namespace
+{
+
+/// The room for a line, with its terminating zero.
+constexpr int LINE_SIZE = 256;
+
+/// Where a name that an album lists leads.
+std::string resolve(const std::string& album, const std::string& name)
+{
+    return BankAlbum::isOnlyFilename(name) ? System::file().getDirectory(album) + "/" + name : name;
+}
+
+bool isReadableText(const std::string& path)
+{
+    try
+    {
+        CheckedFile file = openBankFile(path, "rb");
+        // What was read from a pipe would be missing on the next reading, so one must fail here.
+        file.seek(0);
+        return isText(readStart(file));
+    }
+    catch (const Exception&)
+    {
+        return false;
+    }
+}
+
+std::vector<std::string> readNames(const std::string& album, system::IFile& file)
+{
+    std::vector<std::string> names;
+    char line[LINE_SIZE];
+    for (int length; (length = file.gets(line, LINE_SIZE)) != 0;)
+    {
+        if (length >= 2)
+            names.emplace_back(line, line[length - 1] == '\n' ? length - 1 : length);
+    }
+    if (!file.isEOF() || !isReadableText(album))
+        throw Exception("Unable to use file '%s'", album.c_str());
+    return names;
+}
+
+void appendLine(const std::string& path, const std::string& line)
+{
+    CheckedFile file(path, "a+");
+
+    // A last line without its newline would merge with the new one.
+    char lastByte = '\n';
+    if (const std::uint64_t size = file.getSize(); size != 0)
+    {
+        file.seek(size - 1);
+        file.read(&lastByte, 1);
+        file.seek(size);
+    }
+    const std::string text = (lastByte == '\n' ? "" : "\n") + line + "\n";
+    file.write(text.data(), text.size());
+    file.close();
+}
+
+} // namespace
+
+/// Marks an album whose banks this thread is making. They are made through the registry, which passes nothing on but
+/// a name, so the marks are kept with the thread.
+class BankAlbum::CycleGuard
+{
+public:
+    explicit CycleGuard(const std::string& album) : _album(album), _outer(_innermost)
+    {
+        for (const CycleGuard* guard = _outer; guard != nullptr; guard = guard->_outer)
+        {
+            if (isSameFile(guard->_album, album))
+                throw Exception("the album %s lists itself", album.c_str());
+        }
+        _innermost = this;
+    }
+
+    ~CycleGuard() { _innermost = _outer; }
+
+    CycleGuard(const CycleGuard&) = delete;
+    CycleGuard& operator=(const CycleGuard&) = delete;
+
+private:
+    static inline thread_local const CycleGuard* _innermost = nullptr;
+
+    const std::string& _album;
+    const CycleGuard* _outer;
+};
+
+BankAlbum::BankAlbum(std::string uri, bool deleteIfExists) : _uri(std::move(uri))
+{
+    const CycleGuard guard(_uri);
+    const bool isNew = deleteIfExists || !System::file().doesExist(_uri);
+    const std::unique_ptr<system::IFile> file(getFile(_uri, isNew ? "w+" : "r"));
+    for (const std::string& name : readNames(_uri, *file))
+        append(BankRegistery::singleton().createBank(resolve(_uri, name)));
+}
+
+bool BankAlbum::readsFile(const std::string& path)
+{
+    return isSameFile(_uri, path) || BankComposite::readsFile(path);
+}
+
+IBank* BankAlbum::addBank(const std::string& uri)
+{
+    return addListedBank(uri, uri);
+}
+
+IBank* BankAlbum::addBank(const std::string& directory, const std::string& name)
+{
+    return addListedBank(directory + "/" + name, name);
+}
+
+IBank* BankAlbum::addListedBank(const std::string& uri, const std::string& line)
+{
+    // The bank is made first, so that a name which is refused does not reach the file.
+    const CycleGuard guard(_uri);
+    const Ref<IBank> bank = BankRegistery::singleton().createBank(uri);
+    appendLine(_uri, line);
+    append(bank);
+    return bank.get();
+}
+
+bool BankAlbum::isAlbumValid(const std::string& uri)
+{
+    if (!isReadableText(uri))
+        return false;
+    const system::impl::Stream file(std::fopen(uri.c_str(), "r"));
+    if (!file)
+        return false;
+
+    for (char line[LINE_SIZE]; std::fgets(line, LINE_SIZE, file.get()) != nullptr;)
+    {
+        const std::string name(line, std::find_if(line, line + std::strlen(line), isWhiteSpace));
+        if (!name.empty() && !System::file().doesExist(resolve(uri, name)))
+            return false;
+    }
+    return std::ferror(file.get()) == 0;
+}
+
+system::IFile* BankAlbum::getFile(const std::string& uri, const char* mode)
+{
+    if (mode == nullptr)
+        mode = System::file().doesExist(uri) ? "r+" : "w+";
+    return System::file().newFile(uri, mode);
+}
+
+bool BankAlbum::isOnlyFilename(const std::string& name)
+{
+    if (name.empty())
+        throw Exception("Bad '%s' path in isOnlyFilename", name.c_str());
+    return name.front() != '.' && name.front() != '/';
+}
+
+IBank* BankAlbumFactory::createBank(const std::string& uri)
+{
+    std::vector<std::string> names;
+    tools::misc::impl::TokenizerIterator tokens(uri.c_str(), ",");
+    for (tokens.first(); !tokens.isDone(); tokens.next())
+        names.emplace_back(tokens.item());
+
+    if (names.size() < 2)
+        return names.size() == 1 && BankAlbum::isAlbumValid(uri) ? new BankAlbum(uri) : nullptr;
+
+    // The first banks must not be lost when a later name is refused.
+    std::vector<Ref<IBank>> held;
+    std::vector<IBank*> banks;
+    for (const std::string& name : names)
+        banks.push_back(held.emplace_back(BankRegistery::singleton().createBank(name)).get());
+    return new BankComposite(banks);
+}
+
+} // namespace quorl::core::bank::impl
