@@ -48,12 +48,14 @@ std::size_t OptionsParser::push_front(Option* option)
 
 void OptionsParser::push_back(const OptionsParser& other)
 {
-    _options.insert(_options.end(), other._options.begin(), other._options.end());
+    for (const auto& option : Options(other._options))
+        push_back(option.get());
 }
 
 void OptionsParser::push_front(const OptionsParser& other)
 {
-    _options.insert(_options.begin(), other._options.rbegin(), other._options.rend());
+    for (const auto& option : Options(other._options))
+        push_front(option.get());
 }
 
 std::size_t OptionsParser::remove(const std::string& name)
