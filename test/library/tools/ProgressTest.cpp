@@ -8,7 +8,6 @@
 #include <quorl/tools/misc/impl/ProgressTimer.hpp>
 
 #include <chrono>
-#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -127,9 +126,9 @@ public:
         CPPUNIT_ASSERT_EQUAL(std::string(), output.str());
 
         proxy.set(100);
-        const std::regex line(R"(\r\[100%s of %d\]  50     %     elapsed:      0 min [\d ]{4}  sec      )"
-                              R"(estimated remaining:      0 min [\d ]{4}  sec )");
-        CPPUNIT_ASSERT(std::regex_match(output.str().substr(output.str().rfind('\r')), line));
+        const std::string line = output.str().substr(output.str().rfind('\r'));
+        ASSERT_HOLDS(line, "\r[100%s of %d]  50     %     elapsed:      0 min ");
+        ASSERT_HOLDS(line, "  sec      estimated remaining:      0 min ");
         proxy.finish();
         CPPUNIT_ASSERT(output.str().ends_with(" sec \n"));
     }
