@@ -12,8 +12,8 @@ namespace quorl::core::tools::collections::impl
 
 /// Writes a count-compressed item file, in which each run of equal items within one insert is a single record.
 ///
-/// Failures are those of BagFile. Destruction writes what is left and prints the sizes before and after compression on
-/// the standard output. One thread at a time may use it.
+/// The first failure is thrown again by every later flush. Destruction writes what is left, and prints the sizes before
+/// and after compression on the standard output. One thread at a time may use it.
 template <typename Item>
 class BagCountCompressedFile : public Bag<Item>, public system::SmartPointer
 {
