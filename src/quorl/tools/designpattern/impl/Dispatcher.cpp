@@ -48,7 +48,10 @@ void addThreads(IThreadGroup& group, std::vector<Ref<ICommand>> commands)
             auto info = std::make_unique<IThreadGroup::Info>(&group, starter.get());
             group.add(runCommand, info.get());
             info.release();
-            waiting.push_back(starter.release());
+
+            // A starter without a command does not wait, so its thread may have deleted it already.
+            if (CommandStartSynchro* const handedOver = starter.release(); command)
+                waiting.push_back(handedOver);
         }
     }
     catch (...)
@@ -91,13 +94,12 @@ system::ISynchronizer* Dispatcher::newSynchro()
 
 void CommandStartSynchro::execute()
 {
-    if (_startLock == nullptr)
+    if (!_command || _startLock == nullptr)
         return;
 
-    // Also without a command: the group's maker may still refer to this object until it releases the lock.
     _startLock->lock();
     _startLock->unlock();
-    if (_command && !_cancelled)
+    if (!_cancelled)
         _command->execute();
 }
 
