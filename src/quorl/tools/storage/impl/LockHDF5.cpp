@@ -1,0 +1,61 @@
+#include <quorl/tools/storage/impl/LockHDF5.hpp>
+
+#include <quorl/system/impl/System.hpp>
+
+#include <hdf5.h>
+
+namespace quorl::core::tools::storage::impl
+{
+
+namespace
+{
+
+thread_local unsigned depth = 0;
+
+/// How the program had HDF5 report its errors when the lock was taken.
+struct
+{
+    bool known;
+    H5E_auto2_t function;
+    void* argument;
+} formerReport;
+
+} // namespace
+
+LockHDF5::LockHDF5()
+{
+    if (depth == 0)
+    {
+        singleton()->lock();
+        formerReport.known = H5Eget_auto2(H5E_DEFAULT, &formerReport.function, &formerReport.argument) >= 0;
+        if (formerReport.known)
+            H5Eset_auto2(H5E_DEFAULT, nullptr, nullptr);
+    }
+    ++depth;
+}
+
+LockHDF5::~LockHDF5()
+{
+    if (--depth != 0)
+        return;
+
+    // Errors left on the stack of a thread that ends would keep HDF5 from shutting down.
+    H5Eclear2(H5E_DEFAULT);
+    if (formerReport.known)
+        H5Eset_auto2(H5E_DEFAULT, formerReport.function, formerReport.argument);
+    singleton()->unlock();
+}
+
+system::ISynchronizer* LockHDF5::singleton()
+{
+    // Never deleted, since a static object may close its storage at any time while the process ends.
+    static system::ISynchronizer* const lock = []
+    {
+        system::ISynchronizer* synchronizer = system::impl::System::thread().newSynchronizer();
+        synchronizer->use();
+        return synchronizer;
+    }();
+    return lock;
+}
+
+} // namespace quorl::core::tools::storage::impl

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <quorl/system/IThread.hpp>
+
+namespace quorl::core::tools::storage::impl
+{
+
+/// Must be alive around every call into HDF5. It holds the lock of the process, and keeps HDF5 from printing its error
+/// stack, since a failure is told by an Exception. One made while its thread has another does nothing.
+class LockHDF5
+{
+public:
+    LockHDF5();
+    ~LockHDF5();
+
+    LockHDF5(const LockHDF5&) = delete;
+    LockHDF5& operator=(const LockHDF5&) = delete;
+
+    /// The lock itself, for a program that also calls HDF5 directly. No other lock is taken while it is held.
+    static system::ISynchronizer* singleton();
+};
+
+} // namespace quorl::core::tools::storage::impl

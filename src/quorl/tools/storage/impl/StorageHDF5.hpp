@@ -1,0 +1,48 @@
+#pragma once
+
+#include <quorl/tools/storage/impl/ObjectHDF5.hpp>
+#include <quorl/tools/storage/impl/Storage.hpp>
+
+namespace quorl::core::tools::storage::impl
+{
+
+/// A storage in one HDF5 file, which stays open until the storage and all its nodes and iterators are gone. Closing
+/// reports nothing, so a writer ends with `flush`.
+class StorageHDF5Factory::StorageHDF5 : public Storage
+{
+public:
+    /// Opens the file read-only when it exists (after `deleteIfExists` has had its effect) and creates it otherwise;
+    /// throws Exception when that fails. With `autoRemove` the file is deleted when the storage is released.
+    StorageHDF5(StorageMode_e mode, const std::string& name, bool deleteIfExists, bool autoRemove);
+
+    /// A storage over a file that is already open.
+    StorageHDF5(StorageMode_e mode, Ref<FileHDF5> file, bool autoRemove);
+
+    ~StorageHDF5() override;
+
+    /// Deletes the file. What is open stays usable.
+    void remove() override;
+
+    const Ref<FileHDF5>& getFile() const { return _file; }
+
+private:
+    Ref<FileHDF5> _file;
+    bool _autoRemove;
+};
+
+/// A group of an HDF5 storage. Its properties are those of ObjectHDF5.
+class StorageHDF5Factory::GroupHDF5 : public Group
+{
+public:
+    GroupHDF5(StorageHDF5* storage, ICell* parent, const std::string& name);
+
+    void flush() override;
+
+    void addProperty(const std::string& key, std::string value) override { _group.addProperty(key, value); }
+    std::string getProperty(const std::string& key) override { return _group.getProperty(key); }
+
+private:
+    ObjectHDF5 _group;
+};
+
+} // namespace quorl::core::tools::storage::impl
