@@ -1,0 +1,93 @@
+#include <quorl/bank/impl/BankConverterAlgorithm.hpp>
+
+#include <quorl/system/Exception.hpp>
+
+#include <cmath>
+#include <sstream>
+
+namespace quorl::core::bank::impl
+{
+
+namespace
+{
+
+/// Also the name of the step's group in a stored graph.
+constexpr const char* NAME = "bankconverter";
+
+constexpr const char* PROGRESS_LABEL = "Bank: fasta to binary                  ";
+
+} // namespace
+
+BankConverterAlgorithm::BankConverterAlgorithm(IBank* bank, std::size_t kmerSize, const std::string& outputFilename)
+    : Algorithm(NAME), _inputBank(bank), _outputBank(new BankBinary(outputFilename, kmerSize))
+{
+}
+
+BankConverterAlgorithm::BankConverterAlgorithm(tools::storage::impl::Storage& storage) : Algorithm(NAME)
+{
+    std::istringstream xml(storage.getGroup(NAME).getProperty("xml"));
+    getInfo()->readXML(xml);
+}
+
+void BankConverterAlgorithm::execute()
+{
+    if (!_inputBank)
+        return;
+
+    removeOldOutput();
+    try
+    {
+        describe(convert());
+    }
+    catch (...)
+    {
+        // The blocks written so far would read as a sound, smaller bank.
+        _outputBank->remove();
+        throw;
+    }
+}
+
+void BankConverterAlgorithm::removeOldOutput()
+{
+    const std::string filename = _outputBank->getId();
+    if (_inputBank->readsFile(filename))
+        throw system::Exception("the conversion would overwrite its own input %s", filename.c_str());
+    if (!_outputBank->remove())
+        throw system::Exception("unable to remove the old file %s", filename.c_str());
+}
+
+SequenceTally BankConverterAlgorithm::convert()
+{
+    const auto nbExpected = static_cast<std::uint64_t>(_inputBank->estimateNbItems());
+    const auto sequences = withProgress(_inputBank->iterator(), nbExpected, PROGRESS_LABEL);
+    SequenceTally input;
+    {
+        const tools::misc::impl::TimeInfoScope timer(getTimeInfo(), "conversion");
+        for (sequences->first(); !sequences->isDone(); sequences->next())
+        {
+            const Sequence& sequence = sequences->item();
+            _outputBank->insert(sequence);
+            input.add(sequence.getDataSize());
+        }
+    }
+    _outputBank->flush();
+    return input;
+}
+
+void BankConverterAlgorithm::describe(const SequenceTally& input)
+{
+    const std::uint64_t outputSize = _outputBank->getSize();
+    // Without its sign, 0 / 0 prints as "nan" on every processor.
+    const double ratio = std::fabs(static_cast<double>(input.totalSize) / static_cast<double>(outputSize));
+
+    tools::misc::IProperties& info = *getInfo();
+    info.add(1, "info");
+    info.add(2, "input", "%s", _inputBank->getId().c_str());
+    info.add(2, "sequences_number", std::to_string(input.number));
+    info.add(2, "sequences_size", std::to_string(input.totalSize));
+    info.add(2, "output_size", std::to_string(outputSize));
+    info.add(2, "ratio", "%.3f", ratio);
+    info.add(1, getTimeInfo().getProperties("time"));
+}
+
+} // namespace quorl::core::bank::impl
