@@ -20,6 +20,9 @@
     static CppUnit::AutoRegisterSuite<Fixture> registeredWithAll##Fixture;                                             \
     static CppUnit::AutoRegisterSuite<Fixture> registeredAlone##Fixture(#Fixture)
 
+/// The number of entries of a table.
+#define ARRAY_SIZE(table) (sizeof(table) / sizeof((table)[0]))
+
 namespace quorl::tests
 {
 
