@@ -20,7 +20,7 @@ public:
     const Type& revcomp() const { return _revcomp; }
 
     /// Takes the values of both strands, and chooses the canonical one.
-    void set(Type forward, Type revcomp)
+    [[gnu::always_inline]] void set(Type forward, Type revcomp)
     {
         _forward = forward;
         _revcomp = revcomp;

@@ -2,7 +2,7 @@
 
 #include <quorl/system/Exception.hpp>
 #include <quorl/system/SmartPointer.hpp>
-#include <quorl/tools/designpattern/Iterator.hpp>
+#include <quorl/tools/designpattern/impl/VectorIterator.hpp>
 #include <quorl/tools/math/LargeInt.hpp>
 #include <quorl/tools/misc/Data.hpp>
 #include <quorl/tools/misc/Nucleotides.hpp>
@@ -56,10 +56,13 @@ public:
     Type reverse(const Type& value) const { return revcomp(value, _kmerSize); }
 
     /// The value that follows when a nucleotide enters on the right.
-    Type append(const Type& value, std::uint8_t code) const { return ((value << 2) | code) & _mask; }
+    [[gnu::always_inline]] Type append(const Type& value, std::uint8_t code) const
+    {
+        return ((value << 2) | code) & _mask;
+    }
 
     /// The same step seen from the other strand: `reverse(append(value, code))`, worked out from `reverse(value)`.
-    Type appendToReverse(const Type& reversed, std::uint8_t code) const
+    [[gnu::always_inline]] Type appendToReverse(const Type& reversed, std::uint8_t code) const
     {
         return (reversed >> 2) | _leadingComplements[code];
     }
@@ -195,7 +198,7 @@ private:
 
 /// Walks the k-mers of one data after another. The model must outlive it.
 template <typename Model, typename KmerOfModel>
-class ModelAbstract<Model, KmerOfModel>::Iterator : public tools::dp::Iterator<KmerType>
+class ModelAbstract<Model, KmerOfModel>::Iterator : public tools::dp::impl::VectorIterator<KmerType>
 {
 public:
     explicit Iterator(const ModelAbstract& model) : _model(model) {}
@@ -203,19 +206,13 @@ public:
     /// Works out the k-mers of the data, which is not needed afterwards. Data shorter than k has none.
     void setData(const Data& data)
     {
-        if (!_model.build(data, _kmers))
-            _kmers.clear();
+        this->_count = 0;
+        if (_model.build(data, this->_items))
+            this->_count = this->_items.size();
     }
-
-    void first() override { _index = 0; }
-    void next() override { ++_index; }
-    bool isDone() override { return _index >= _kmers.size(); }
-    KmerType& item() override { return _kmers[_index]; }
 
 private:
     const ModelAbstract& _model;
-    std::vector<KmerType> _kmers;
-    std::size_t _index = 0;
 };
 
 } // namespace quorl::core::kmer::impl

@@ -22,7 +22,7 @@ public:
     }
 
     template <typename Convert = void>
-    void next(std::uint8_t code, KmerCanonical<Type>& kmer) const
+    [[gnu::always_inline]] void next(std::uint8_t code, KmerCanonical<Type>& kmer) const
     {
         kmer.set(this->append(kmer.forward(), code), this->appendToReverse(kmer.revcomp(), code));
     }

@@ -21,7 +21,7 @@ public:
     }
 
     template <typename Convert = void>
-    void next(std::uint8_t code, KmerDirect<Type>& kmer) const
+    [[gnu::always_inline]] void next(std::uint8_t code, KmerDirect<Type>& kmer) const
     {
         kmer.set(this->append(kmer.value(), code));
     }

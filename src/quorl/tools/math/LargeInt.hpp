@@ -30,6 +30,9 @@ std::ostream& writeWords(std::ostream& stream, std::span<const std::uint64_t> wo
 ///
 /// A k-mer takes its low 2k bits, two for each nucleotide, with the first nucleotide highest. Its memory image, the
 /// words from the least significant up, is what item files store.
+///
+/// The steps of the k-mer loops, here and in the models, are inlined by force. They look large until their counts are
+/// known, and a call moves a wide value through memory, which costs several times the step itself.
 template <std::size_t N>
 class LargeInt
 {
@@ -175,7 +178,7 @@ public:
     }
 
     /// The count must be from 0 to NB_BITS - 1.
-    friend constexpr LargeInt operator<<(LargeInt a, int count)
+    [[gnu::always_inline]] friend constexpr LargeInt operator<<(LargeInt a, int count)
     {
         if constexpr (NB_LIMBS > 1)
         {
@@ -195,7 +198,7 @@ public:
     }
 
     /// The count must be from 0 to NB_BITS - 1.
-    friend constexpr LargeInt operator>>(LargeInt a, int count)
+    [[gnu::always_inline]] friend constexpr LargeInt operator>>(LargeInt a, int count)
     {
         if constexpr (NB_LIMBS > 1)
         {
@@ -265,7 +268,7 @@ private:
 /// The smaller of two values, chosen without a branch: between a k-mer and its reverse complement the processor would
 /// guess wrong half of the time.
 template <std::size_t N>
-constexpr LargeInt<N> smallerOf(const LargeInt<N>& a, const LargeInt<N>& b)
+[[gnu::always_inline]] constexpr LargeInt<N> smallerOf(const LargeInt<N>& a, const LargeInt<N>& b)
 {
     if constexpr (N == 1)
         return a.word(0) < b.word(0) ? a.word(0) : b.word(0);

@@ -40,7 +40,8 @@ struct ConvertBinary
 
 /// Calls the functor with the code of each nucleotide from `begin` up to `end`, in order.
 template <typename Convert, typename Functor>
-inline void forEachCode(const char* buffer, std::size_t begin, std::size_t end, Functor&& functor)
+[[gnu::always_inline]] inline void forEachCode(const char* buffer, std::size_t begin, std::size_t end,
+                                               Functor&& functor)
 {
     std::size_t index = begin;
     if constexpr (std::is_same_v<Convert, ConvertBinary>)
