@@ -154,7 +154,14 @@ public:
         }
 
         Integer::getType() = 5;
-        CPPUNIT_ASSERT_THROW(Integer(), const char*);
+        try
+        {
+            CPPUNIT_FAIL("made " + printed(Integer()));
+        }
+        catch (const char* message)
+        {
+            CPPUNIT_ASSERT_EQUAL(std::string("Integer not initialized"), std::string(message));
+        }
         CPPUNIT_ASSERT((Integer(LargeInt<2>(1)) + LargeInt<2>(0x1A))[1] == 2);
     }
 
