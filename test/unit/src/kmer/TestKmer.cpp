@@ -5,10 +5,6 @@
 #include <quorl/bank/impl/BankStrings.hpp>
 #include <quorl/kmer/impl/Kmer.hpp>
 
-#include <iterator>
-
-#define ARRAY_SIZE(array) std::size(array)
-
 namespace quorl::tests
 {
 
