@@ -9,8 +9,6 @@
 #include <iterator>
 #include <numeric>
 
-#define ARRAY_SIZE(array) std::ssize(array)
-
 namespace quorl::tests
 {
 
