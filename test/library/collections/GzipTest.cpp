@@ -1,9 +1,8 @@
+#include <Gzipped.hpp>
 #include <Support.hpp>
 
 #include <quorl/tools/collections/impl/GzReader.hpp>
 #include <quorl/tools/collections/impl/GzWriter.hpp>
-
-#include <zlib.h>
 
 #include <algorithm>
 #include <random>
@@ -17,16 +16,6 @@ using core::tools::collections::impl::GzWriter;
 
 namespace
 {
-
-/// One gzip member, made by zlib alone.
-std::string memberOf(const std::string& text)
-{
-    const gzFile file = gzopen("member", "wb");
-    CPPUNIT_ASSERT(file != nullptr);
-    gzfwrite(text.data(), 1, text.size(), file);
-    CPPUNIT_ASSERT_EQUAL(Z_OK, gzclose(file));
-    return readFile("member");
-}
 
 /// Bytes that cannot be compressed.
 std::string noise(std::size_t size)
@@ -72,8 +61,8 @@ public:
             {"", ""},
             {"\x1f", "\x1f"},
             {large, large},
-            {memberOf("one") + memberOf("") + memberOf(large) + memberOf("two"), "one" + large + "two"},
-            {memberOf("padded") + std::string(100'000, 0), "padded"}};
+            {gzipped("one") + gzipped("") + gzipped(large) + gzipped("two"), "one" + large + "two"},
+            {gzipped("padded") + std::string(100'000, 0), "padded"}};
 
         for (const auto& [content, text] : cases)
         {
@@ -93,8 +82,8 @@ public:
 
     void noCutPassesForTheEnd()
     {
-        const std::string first = memberOf("the first member");
-        const std::string whole = first + memberOf("the second member");
+        const std::string first = gzipped("the first member");
+        const std::string whole = first + gzipped("the second member");
         for (std::size_t size = 2; size < whole.size(); ++size)
         {
             if (size != first.size())
@@ -107,7 +96,7 @@ public:
     /// Some bytes of a header carry nothing, so damage may also go unnoticed and leave the content intact.
     void noDamagePassesForOtherContent()
     {
-        const std::string whole = memberOf("the first member, ") + memberOf("the second member");
+        const std::string whole = gzipped("the first member, ") + gzipped("the second member");
         for (std::size_t position = 2; position < whole.size(); ++position)
         {
             std::string damaged = whole;
@@ -129,11 +118,11 @@ public:
             GzWriter writer("data", "wb");
             writer.write("one", 3);
             writer.flush();
-            CPPUNIT_ASSERT(readFile("data") == memberOf("one"));
+            CPPUNIT_ASSERT(readFile("data") == gzipped("one"));
             writer.write(nullptr, 0);
             writer.write("two", 3);
         }
-        CPPUNIT_ASSERT(readFile("data") == memberOf("one") + memberOf("two"));
+        CPPUNIT_ASSERT(readFile("data") == gzipped("one") + gzipped("two"));
     }
 
     void writerKeepsFailing()

@@ -1,0 +1,185 @@
+#include <bank/Banks.hpp>
+
+#include <quorl/bank/impl/BankAlbum.hpp>
+#include <quorl/bank/impl/BankFiltered.hpp>
+
+#include <unistd.h>
+
+#include <limits>
+
+namespace quorl::tests
+{
+
+using namespace core::bank;
+using namespace core::bank::impl;
+using namespace std::string_literals;
+
+class BankRegistryTest : public FolderFixture
+{
+    QUORL_SUITE(BankRegistryTest);
+    QUORL_CHECK(tellsTheKindOfAFile);
+    QUORL_CHECK(refusesBrokenFiles);
+    QUORL_CHECK(refusesWhatIsNoFile);
+    QUORL_CHECK(keepsFactoriesByName);
+    QUORL_CHECK(readsNestedAlbums);
+    QUORL_CHECK(extendsAnAlbum);
+    QUORL_CHECK(refusesAnAlbumThatListsItself);
+    CPPUNIT_TEST_SUITE_END();
+
+    void tellsTheKindOfAFile()
+    {
+        writeFile("a.fa", ">a\nACGT\n");
+        const auto blockOfSize = [](std::size_t size) { return blockOf({std::string(4 * (size - 4), 'C')}); };
+        const std::vector<std::pair<std::string, std::string>> cases = {
+            {"", "album"},
+            {"a.fa   \n\n./a.fa", "album"},
+            {"a.fa\nmissing.fa\n", "binary"},
+            {"@read one\n", "fasta"},
+            {"\n>a\n", "fasta"},
+            {"x>a >b\n", "fasta"},
+            {gzipped(">a\nACGT\n"), "fasta"},
+            {std::string(255, '>') + "\n", "fasta"},
+            {std::string(256, '>') + "\n", "binary"},
+            {">a\x01\n>b\n", "binary"},
+            {">a\xE9\n", "binary"},
+            {gzipped(">a\nAC\0"s), "binary"},
+            // Sound binary banks that start like a header, like the blank line of an album, and like gzip data.
+            {blockOfSize('>' | '\n' << 8), "binary"},
+            {blockOfSize(' '), "binary"},
+            {blockOfSize(0x088b1f), "binary"},
+        };
+        for (const auto& [content, type] : cases)
+        {
+            writeFile("in", content);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(content.substr(0, 20), type, BankRegistery::singleton().getType("in"));
+        }
+    }
+
+    void refusesBrokenFiles()
+    {
+        const std::string gzip = gzipped(fastaOf(randomReads(4000, 100)));
+        std::string damaged = gzip;
+        damaged[gzip.size() / 2] ^= 0x10;
+        const std::string block = blockOf({"ACGTACGT"});
+        const std::string noise = packed(randomLetters(4000, 1));
+
+        const std::string unreadable = "broken is no readable bank";
+        const std::vector<std::pair<std::string, std::string>> cases = {
+            {gzip.substr(0, 20), unreadable},
+            {gzip.substr(0, gzip.size() / 2), "gzip file broken"},
+            {gzip.substr(0, gzip.size() - 1), "gzip file broken"},
+            {damaged, "gzip file broken"},
+            {noise, unreadable},
+            {std::string(1000, '\0'), unreadable},
+            {"some words\n", unreadable},
+            {"x", unreadable},
+            {block + block.substr(0, 3), unreadable},
+            {block + block.substr(0, block.size() - 1), unreadable},
+            {block + countBytes(-6) + block, unreadable},
+            {countBytes(std::numeric_limits<std::int32_t>::max()) + block, unreadable},
+            {countBytes(4) + countBytes(0), unreadable},
+            {countBytes(5) + countBytes(-1) + "A", unreadable},
+            {countBytes(5) + countBytes(5) + "A" + block, unreadable},
+            {countBytes(5) + countBytes(std::numeric_limits<std::int32_t>::max()) + "A", unreadable},
+            {countBytes(7) + countBytes(4) + "AAA" + block, unreadable},
+        };
+        for (const auto& [content, message] : cases)
+        {
+            writeFile("broken", content);
+            const auto bank = openBank("broken");
+            ASSERT_FAILS_WITH(message, readsOf(*bank));
+            ASSERT_FAILS_WITH(message, estimateOf(*bank));
+        }
+    }
+
+    void refusesWhatIsNoFile()
+    {
+        ASSERT_FAILS_WITH("error opening file: missing", readsOf(*openBank("missing")));
+        ASSERT_FAILS_WITH("cannot open missing", estimateOf(*openBank("missing")));
+
+        std::filesystem::create_directory("folder");
+        ASSERT_FAILS_WITH("folder", readsOf(*openBank("folder")));
+        ASSERT_FAILS_WITH("folder", estimateOf(*openBank("folder")));
+        ASSERT_FAILS_WITH("Unable to use file 'folder'", BankAlbum("folder"));
+
+        // A bank is read more than once, so a pipe would seem to be empty.
+        int ends[2];
+        CPPUNIT_ASSERT(pipe(ends) == 0 && write(ends[1], ">a\nACGT\n", 8) == 8 && close(ends[1]) == 0);
+        const std::string path = "/dev/fd/" + std::to_string(ends[0]);
+        ASSERT_FAILS_WITH(path, readsOf(*openBank(path)));
+        close(ends[0]);
+    }
+
+    void keepsFactoriesByName()
+    {
+        using Factory = BankFilteredFactory<decltype([](Sequence&) { return true; })>;
+        const Ref<IBankFactory> overFasta = new Factory("fasta");
+        IBankFactory* const fasta = BankRegistery::singleton().getFactory("fasta");
+        CPPUNIT_ASSERT_THROW(BankRegistery::singleton().registerFactory("fasta", overFasta.get()), std::string);
+        CPPUNIT_ASSERT(BankRegistery::singleton().getFactory("fasta") == fasta);
+
+        CPPUNIT_ASSERT(overFasta->createBank("missing") == nullptr);
+        CPPUNIT_ASSERT(Factory("unknown").createBank("missing") == nullptr);
+    }
+
+    void readsNestedAlbums()
+    {
+        std::filesystem::create_directory("data");
+        writeFile("a.fa", ">a\nAAAA\n");
+        writeFile("data/a.fa", ">c\nCC\n");
+        writeFile("data/g.bin", blockOf({"GGG"}));
+        writeFile("data/none", "");
+        writeFile("data/inner", "g.bin\n");
+        writeFile("data/outer", "none\na.fa\n\ninner\n./a.fa\ninner");
+        std::filesystem::permissions("data/outer", std::filesystem::perms::owner_read);
+
+        const auto bank = openBank("data/outer,,a.fa");
+        CPPUNIT_ASSERT(readsOf(*bank) == (Texts{"CC", "GGG", "AAAA", "GGG", "AAAA"}));
+        CPPUNIT_ASSERT_EQUAL("data/outer,a.fa"s, bank->getId());
+        CPPUNIT_ASSERT_EQUAL(std::int64_t{-1}, bank->getNbItems());
+        CPPUNIT_ASSERT(estimateOf(*bank) == (Estimate{5, 16, 16}));
+        ASSERT_FAILS_WITH("Can't insert sequence in a composite bank.", insertAll(*bank, {"A"}));
+
+        ASSERT_FAILS_WITH("Unable to use file", BankAlbum("data/g.bin"));
+        CPPUNIT_ASSERT(BankAlbumFactory().createBank(",") == nullptr);
+    }
+
+    void extendsAnAlbum()
+    {
+        writeFile("a.fa", ">a\nAAAA\n");
+        writeFile("c.fa", ">c\nCC\n");
+        writeFile("album", "a.fa");
+
+        BankAlbum album("album");
+        CPPUNIT_ASSERT_EQUAL(std::uint64_t{8}, album.getSize());
+        CPPUNIT_ASSERT_EQUAL("./c.fa"s, album.addBank(".", "c.fa")->getId());
+        album.addBank("./a.fa");
+        CPPUNIT_ASSERT_EQUAL(std::uint64_t{22}, album.getSize());
+        CPPUNIT_ASSERT_EQUAL("a.fa\nc.fa\n./a.fa\n"s, readFile("album"));
+        CPPUNIT_ASSERT(readsOf(album) == (Texts{"AAAA", "CC", "AAAA"}));
+
+        BankAlbum emptied("album", true);
+        CPPUNIT_ASSERT(readsOf(emptied).empty() && emptied.getNbItems() == 0 && readFile("album").empty());
+    }
+
+    void refusesAnAlbumThatListsItself()
+    {
+        writeFile("self", "self\n");
+        writeFile("one", "two\n");
+        writeFile("two", "link\n");
+        std::filesystem::create_hard_link("one", "link");
+        writeFile("list", "self,list\n");
+        for (const char* name : {"self", "one", "list"})
+            ASSERT_FAILS_WITH("lists itself", BankAlbum{name});
+        ASSERT_FAILS_WITH("lists itself", openBank("one"));
+
+        BankAlbum album("inner");
+        writeFile("outer", "inner\n");
+        ASSERT_FAILS_WITH("lists itself", album.addBank("outer"));
+        CPPUNIT_ASSERT(readsOf(*openBank("outer")).empty());
+    }
+};
+
+QUORL_REGISTER_SUITE(BankRegistryTest);
+
+} // namespace quorl::tests

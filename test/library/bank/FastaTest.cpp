@@ -1,0 +1,158 @@
+#include <bank/Banks.hpp>
+
+#include <quorl/bank/impl/BankFasta.hpp>
+
+namespace quorl::tests
+{
+
+using namespace core::bank;
+using namespace core::bank::impl;
+
+class FastaTest : public FolderFixture
+{
+    QUORL_SUITE(FastaTest);
+    QUORL_CHECK(readsRecords);
+    QUORL_CHECK(readsAcrossTheEndOfABuffer);
+    QUORL_CHECK(readsFilesAndGzipMembersInOrder);
+    QUORL_CHECK(estimatesFromASample);
+    QUORL_CHECK(writesRecords);
+    QUORL_CHECK(reportsFailedWrites);
+    CPPUNIT_TEST_SUITE_END();
+
+    /// Each record as "comment|letters|quality;".
+    static std::string recordsOf(BankFasta::Iterator& iterator)
+    {
+        std::string records;
+        for (const Sequence& sequence : itemsOf(iterator))
+            records += sequence.getComment() + "|" + spell(sequence) + "|" + sequence.getQuality() + ";";
+        return records;
+    }
+
+    static std::string recordsOf(const std::string& text,
+                                 BankFasta::Iterator::CommentMode_e mode = BankFasta::Iterator::COMMENTS_FULL)
+    {
+        writeFile("in", text);
+        BankFasta bank("in");
+        BankFasta::Iterator iterator(bank, mode);
+        return recordsOf(iterator);
+    }
+
+    void readsRecords()
+    {
+        struct Case
+        {
+            const char *text, *full, *idOnly;
+        };
+        for (const auto& [text, full, idOnly] : std::vector<Case>{
+                 {"", "", ""},
+                 {"no header\n", "", ""},
+                 {"before\n>a b\tc\nAC\n\nGT\n>d\nn", "a b\tc|ACGT|;d|n|;", "a|ACGT|;d|n|;"},
+                 {"> a\n A>C@\n>b", " a| A>C@|;b||;", "| A>C@|;b||;"},
+                 {">a\n>b c\n>", "a||;b c||;", "a||;b||;"},
+                 {">a\r\n\r\nA\r\n\r\nC\r\n>\r\nG\r\n\r", "a|AC|;|G|;", "a|AC|;|G|;"},
+                 {"@a b\nAC\nG\n+a\n@+\n>\n@c\nT\n+\n+", "a b|ACG|@+>;c|T|+;", "a|ACG|@+>;c|T|+;"},
+                 {"@a\r\n\r\n+\r\n\r\n@b c\r\nA\r\n+\r\nI\r\n>d\r\nC", "a||;b c|A|I;d|C|;", "a||;b|A|I;d|C|;"},
+             })
+        {
+            CPPUNIT_ASSERT_EQUAL(std::string(full), recordsOf(text));
+            CPPUNIT_ASSERT_EQUAL(std::string(idOnly), recordsOf(text, BankFasta::Iterator::COMMENTS_ID_ONLY));
+        }
+        CPPUNIT_ASSERT_EQUAL(std::string("|AC|;"), recordsOf("@a\nAC\n+\nII\n", BankFasta::Iterator::COMMENTS_DROPPED));
+    }
+
+    void readsAcrossTheEndOfABuffer()
+    {
+        // Each byte of the tail, and its end, is in turn the first that does not fit.
+        const std::string tail = "\r\n@a b\r\nAC\r\nG\r\n+a\r\n@@@\r\n>c\r\nT\r\n";
+        for (std::size_t inside = 0; inside <= tail.size(); ++inside)
+        {
+            const std::string letters(buffered_file_t::BUFFER_SIZE - inside - 3, 'A');
+            const std::string text = ">x\n" + letters + tail;
+            CPPUNIT_ASSERT(recordsOf(text) == "x|" + letters + "|;a b|ACG|@@@;c|T|;");
+            CPPUNIT_ASSERT(recordsOf(text, BankFasta::Iterator::COMMENTS_ID_ONLY).ends_with("A|;a|ACG|@@@;c|T|;"));
+        }
+    }
+
+    void readsFilesAndGzipMembersInOrder()
+    {
+        writeFile("one.fa", ">a\nAC");
+        writeFile("empty.fa", "");
+        writeFile("two.fq.gz", gzipped("@b\nG") + gzipped("T\n+\nII\n") + gzipped(">c\nA\n"));
+        const char* const names[] = {"one.fa", "empty.fa", "two.fq.gz", "one.fa"};
+        BankFasta bank(4, names);
+        CPPUNIT_ASSERT_EQUAL(10 + 4 * readFile("two.fq.gz").size(), bank.getSize());
+
+        BankFasta::Iterator iterator(bank);
+        CPPUNIT_ASSERT(iterator.isDone());
+        const std::string expected = "a|AC|;b|GT|II;c|A|;a|AC|;";
+        CPPUNIT_ASSERT_EQUAL(expected, recordsOf(iterator));
+        CPPUNIT_ASSERT_EQUAL(std::uint64_t{3}, itemsOf(iterator).back().getIndex());
+        iterator.finalize();
+        CPPUNIT_ASSERT_EQUAL(expected, recordsOf(iterator));
+    }
+
+    void estimatesFromASample()
+    {
+        // Four buffers of records of 128 bytes, of which the first buffer is read.
+        writeFile("in.fa", fastaOf(randomReads(8192, 121)));
+        BankFasta bank("in.fa");
+        bank.setEstimateThreshold(9);
+        CPPUNIT_ASSERT(estimateOf(bank) == (Estimate{4 * 10, 4 * 1210, 4 * 121}));
+        bank.setEstimateThreshold(8191);
+        CPPUNIT_ASSERT(estimateOf(bank) == (Estimate{8192, 8192 * 121, 121}));
+
+        writeFile("in.fa", "");
+        CPPUNIT_ASSERT(estimateOf(bank) == Estimate{});
+    }
+
+    void writesRecords()
+    {
+        const std::string letters = randomLetters(150, 1);
+        Sequence sequence(letters.c_str());
+        sequence.setComment("100%s");
+        sequence.setQuality(std::string(150, 'I'));
+
+        BankFasta fasta(Texts{"untouched.fa", "out.fa"});
+        fasta.insert(sequence);
+        fasta.insert(Sequence());
+        BankFasta::_dataLineSize = 0;
+        fasta.insert(sequence);
+        BankFasta::_dataLineSize = 70;
+        fasta.flush();
+        CPPUNIT_ASSERT_EQUAL(">100%s\n" + letters.substr(0, 70) + "\n" + letters.substr(70, 70) + "\n" +
+                                 letters.substr(140) + "\n>\n>100%s\n" + letters + "\n",
+                             readFile("out.fa"));
+        CPPUNIT_ASSERT(filesHere() == std::set<std::string>{"out.fa"});
+
+        BankFasta("out.fq", true, false).insert(sequence);
+        CPPUNIT_ASSERT_EQUAL("@100%s\n" + letters + "\n+\n" + sequence.getQuality() + "\n", readFile("out.fq"));
+
+        BankFasta gzip("out.fq.gz", true, true);
+        for (const std::size_t count : {1, 2})
+        {
+            gzip.insert(sequence);
+            gzip.flush();
+            CPPUNIT_ASSERT(readFile("out.fq.gz").starts_with("\x1f\x8b"));
+            CPPUNIT_ASSERT(readsOf(gzip) == Texts(count, letters));
+        }
+    }
+
+    void reportsFailedWrites()
+    {
+        for (const bool gzip : {false, true})
+        {
+            ASSERT_FAILS_WITH("missing/out", insertAll(*Ref<IBank>(new BankFasta("missing/out", false, gzip)), {"A"}));
+
+            BankFasta bank("out", false, gzip);
+            {
+                const ResourceLimit limit(RLIMIT_FSIZE, 100);
+                ASSERT_FAILS_WITH("file out", insertAll(bank, randomReads(10, 100)); bank.flush());
+            }
+            ASSERT_FAILS_WITH("file out", bank.flush());
+        }
+    }
+};
+
+QUORL_REGISTER_SUITE(FastaTest);
+
+} // namespace quorl::tests
