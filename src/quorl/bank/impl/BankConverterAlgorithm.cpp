@@ -2,7 +2,6 @@
 
 #include <quorl/system/Exception.hpp>
 
-#include <cmath>
 #include <sstream>
 
 namespace quorl::core::bank::impl
@@ -77,16 +76,17 @@ SequenceTally BankConverterAlgorithm::convert()
 void BankConverterAlgorithm::describe(const SequenceTally& input)
 {
     const std::uint64_t outputSize = _outputBank->getSize();
-    // Without its sign, 0 / 0 prints as "nan" on every processor.
-    const double ratio = std::fabs(static_cast<double>(input.totalSize) / static_cast<double>(outputSize));
-
     tools::misc::IProperties& info = *getInfo();
     info.add(1, "info");
     info.add(2, "input", "%s", _inputBank->getId().c_str());
     info.add(2, "sequences_number", std::to_string(input.number));
     info.add(2, "sequences_size", std::to_string(input.totalSize));
     info.add(2, "output_size", std::to_string(outputSize));
-    info.add(2, "ratio", "%.3f", ratio);
+    // Dividing 0 by 0 would print as "-nan" on some processors.
+    if (outputSize == 0)
+        info.add(2, "ratio", input.totalSize == 0 ? "nan" : "inf");
+    else
+        info.add(2, "ratio", "%.3f", static_cast<double>(input.totalSize) / static_cast<double>(outputSize));
     info.add(1, getTimeInfo().getProperties("time"));
 }
 
