@@ -27,4 +27,18 @@ public:
     virtual Item* getItems(Item*& /*buffer*/) { throw "Iterable::getItems... SHOULD NOT BE HERE..."; }
 };
 
+/// The exact number of items, counted by a walk when the store cannot tell it.
+template <typename Item>
+std::uint64_t countItems(Iterable<Item>& iterable)
+{
+    if (const std::int64_t known = iterable.getNbItems(); known >= 0)
+        return static_cast<std::uint64_t>(known);
+
+    std::uint64_t count = 0;
+    const Ref<dp::Iterator<Item>> items = iterable.iterator();
+    for (items->first(); !items->isDone(); items->next())
+        ++count;
+    return count;
+}
+
 } // namespace quorl::core::tools::collections

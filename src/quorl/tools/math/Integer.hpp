@@ -149,6 +149,12 @@ private:
         throw "Integer not initialized";
     }
 
+// GCC loses track of which width a value holds, and would warn every user about the words of the others.
+#pragma GCC diagnostic push
+#ifndef __clang__
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
     /// The operation on two values of one width; for two widths, the default Result (false or 0).
     template <typename Result, typename Operation>
     Result combine(const IntegerTemplate& other, Operation operation) const
@@ -160,6 +166,8 @@ private:
                 return right != nullptr ? Result(operation(left, *right)) : Result();
             });
     }
+
+#pragma GCC diagnostic pop
 
     Variant _value;
 };

@@ -4,6 +4,7 @@
 #include <quorl/tools/misc/impl/ProgressTimer.hpp>
 #include <quorl/tools/misc/impl/Properties.hpp>
 
+#include <sstream>
 #include <utility>
 
 namespace quorl::core::tools::misc::impl
@@ -51,6 +52,12 @@ dp::IteratorListener* Algorithm::createIteratorListener(std::uint64_t nbIteratio
     default:
         return new dp::IteratorListener;
     }
+}
+
+void Algorithm::restoreInfo(const std::string& xml)
+{
+    std::istringstream stream(xml);
+    getInfo()->readXML(stream);
 }
 
 } // namespace quorl::core::tools::misc::impl

@@ -42,6 +42,9 @@ public:
     virtual dp::IteratorListener* createIteratorListener(std::uint64_t nbIterations, const char* message);
 
 protected:
+    /// Replaces the information by that of an earlier run, given as XML.
+    void restoreInfo(const std::string& xml);
+
     /// Holds the iterator and has its walks reported, a hundredth of `nbItems` at a time, to a listener from
     /// `createIteratorListener`. When no item is expected, nothing is reported.
     template <typename Item>

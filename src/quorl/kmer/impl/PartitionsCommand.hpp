@@ -1,0 +1,80 @@
+#pragma once
+
+#include <quorl/kmer/impl/Kmer.hpp>
+#include <quorl/tools/collections/Iterable.hpp>
+#include <quorl/tools/collections/impl/BagCache.hpp>
+#include <quorl/tools/designpattern/ICommand.hpp>
+#include <quorl/tools/misc/impl/HistogramCache.hpp>
+#include <quorl/tools/misc/impl/ProgressSynchro.hpp>
+
+namespace quorl::core::kmer::impl
+{
+
+/// The second step of a counting pass: counts the k-mers of one partition in memory. Abundances stop at 65535.
+///
+/// The commands that run together share one synchronizer, under which they write the solid k-mers, the histogram and
+/// the progress. A command has delivered all its results once it is destroyed.
+template <std::size_t span>
+class PartitionsCommand : public tools::dp::ICommand, public system::SmartPointer
+{
+public:
+    using Type = typename Kmer<span>::Type;
+    using Count = typename Kmer<span>::Count;
+
+    /// The number of distinct k-mers is added atomically to `total`.
+    PartitionsCommand(tools::collections::Bag<Count>* solidKmers, tools::collections::Iterable<Type>& partition,
+                      tools::misc::IHistogram* histogram, system::ISynchronizer* synchronizer,
+                      unsigned long long& total, std::uint64_t threshold, tools::dp::IteratorListener* progress);
+    ~PartitionsCommand() override;
+
+protected:
+    /// Books one distinct k-mer.
+    void insert(const Count& kmer);
+
+    tools::collections::Iterable<Type>& _partition;
+    tools::misc::impl::ProgressSynchro _progress;
+
+private:
+    std::uint64_t _threshold;
+    tools::collections::impl::BagCache<Count> _solidKmers;
+    tools::misc::impl::HistogramCache _histogram;
+    std::uint64_t _nbDistinct = 0;
+    unsigned long long& _total;
+};
+
+/// Loads the whole partition and sorts it, so the solid k-mers come out in ascending order. The partition must know its
+/// number of items.
+template <std::size_t span>
+class PartitionsByVectorCommand : public PartitionsCommand<span>
+{
+public:
+    using PartitionsCommand<span>::PartitionsCommand;
+
+    void execute() override;
+};
+
+/// Counts in a hash table of a fixed size, so the solid k-mers come out in table order. It throws Exception when the
+/// table cannot hold the partition's distinct k-mers.
+template <std::size_t span>
+class PartitionsByHashCommand : public PartitionsCommand<span>
+{
+public:
+    using typename PartitionsCommand<span>::Type;
+    using typename PartitionsCommand<span>::Count;
+
+    PartitionsByHashCommand(tools::collections::Bag<Count>* solidKmers, tools::collections::Iterable<Type>& partition,
+                            tools::misc::IHistogram* histogram, system::ISynchronizer* synchronizer,
+                            unsigned long long& total, std::uint64_t threshold, tools::dp::IteratorListener* progress,
+                            unsigned long long tableBytes)
+        : PartitionsCommand<span>(solidKmers, partition, histogram, synchronizer, total, threshold, progress),
+          _tableBytes(tableBytes)
+    {
+    }
+
+    void execute() override;
+
+private:
+    unsigned long long _tableBytes;
+};
+
+} // namespace quorl::core::kmer::impl

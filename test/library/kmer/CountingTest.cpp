@@ -1,0 +1,356 @@
+#include <Strings.hpp>
+#include <Support.hpp>
+
+#include <quorl/bank/impl/BankComposite.hpp>
+#include <quorl/bank/impl/BankStrings.hpp>
+#include <quorl/kmer/impl/SortingCountAlgorithm.hpp>
+#include <quorl/tools/math/NativeInt.hpp>
+
+#include <map>
+#include <thread>
+
+namespace quorl::tests
+{
+
+using namespace core::kmer::impl;
+using namespace core::tools::storage::impl;
+using core::Ref;
+using core::bank::IBank;
+using core::bank::impl::BankComposite;
+using core::bank::impl::BankStrings;
+using core::tools::math::NativeInt64;
+using core::tools::misc::IHistogram;
+
+namespace
+{
+
+using Reads = std::vector<std::string>;
+using Abundances = std::map<std::string, std::size_t>;
+
+constexpr std::size_t MAX_ABUNDANCE = 65535;
+constexpr std::size_t HISTOGRAM_LENGTH = 10000;
+
+/// Reads of many lengths from both strands of a small genome, some with an error.
+Reads sampleReads(std::size_t nbReads, std::uint32_t seed)
+{
+    const std::string genome = randomLetters(3000, seed);
+    std::mt19937 random(seed);
+    Reads reads;
+    while (reads.size() < nbReads)
+    {
+        std::string read = genome.substr(random() % genome.size(), 1 + random() % 400);
+        if (random() % 3 == 0)
+            read[random() % read.size()] = LETTERS[random() % 4];
+        reads.push_back(random() % 2 == 0 ? read : reverseComplement(read));
+    }
+    return reads;
+}
+
+IBank* newBank(const Reads& reads, std::size_t nbCopies = 1)
+{
+    std::vector<const char*> texts;
+    for (std::size_t i = 0; i < nbCopies * reads.size(); ++i)
+        texts.push_back(reads[i % reads.size()].c_str());
+    return new BankStrings(texts.data(), texts.size());
+}
+
+Abundances countByStrings(const Reads& reads, std::size_t k, std::size_t nbCopies = 1)
+{
+    Abundances counts;
+    for (const std::string& read : reads)
+    {
+        for (const std::string& kmer : kmersOf(read, k))
+            counts[canonicalOf(kmer)] += nbCopies;
+    }
+    return counts;
+}
+
+Abundances solidAmong(const Abundances& counts, std::size_t threshold)
+{
+    Abundances solid;
+    for (const auto& [kmer, count] : counts)
+    {
+        if (count >= threshold)
+            solid[kmer] = std::min(count, MAX_ABUNDANCE);
+    }
+    return solid;
+}
+
+template <typename Count>
+Abundances abundancesOf(const std::vector<Count>& records, std::size_t k)
+{
+    Abundances abundances;
+    for (const Count& record : records)
+        CPPUNIT_ASSERT(abundances.emplace(record.value.toString(k), record.abundance).second);
+    return abundances;
+}
+
+Ref<Storage> newStorage(const std::string& name = "counts", StorageMode_e mode = STORAGE_HDF5)
+{
+    return StorageFactory(mode).create(name, true, false);
+}
+
+/// A bank that claims to be tiny. It gets one pass and few partitions, which a small budget cannot sort.
+class UnderestimatedBank : public BankComposite
+{
+public:
+    using BankComposite::BankComposite;
+
+    void estimate(std::uint64_t& number, std::uint64_t& totalSize, std::uint64_t& maxSize) override
+    {
+        number = totalSize = maxSize = 0;
+    }
+};
+
+struct Setting
+{
+    std::size_t k;
+    std::size_t nbCores;
+    std::size_t nbCopies;
+    std::uint32_t maxMemory;
+    std::uint64_t maxDisk;
+    bool byHash;
+    bool severalPasses;
+};
+
+template <std::size_t span>
+void checkAgainstStrings(const Setting& setting)
+{
+    const auto [k, nbCores, nbCopies, maxMemory, maxDisk, byHash, severalPasses] = setting;
+    const std::string label = "k = " + std::to_string(k) + (byHash ? " by hash" : " by sorting");
+
+    // Each half of the composite holds a k-mer more often than 16 bits can count.
+    Reads reads = sampleReads(150, static_cast<std::uint32_t>(k));
+    const std::string frequent(70000 / nbCopies + k, 'T');
+    reads.push_back(frequent);
+    const std::vector<IBank*> halves = {newBank(reads, nbCopies), newBank({frequent}, nbCopies)};
+    reads.push_back(frequent);
+
+    const std::size_t threshold = 2 * nbCopies;
+    const Ref<Storage> storage = newStorage();
+    SortingCountAlgorithm<span> counting(storage.get(),
+                                         severalPasses ? new BankComposite(halves) : new UnderestimatedBank(halves), k,
+                                         threshold, maxMemory, maxDisk, nbCores);
+    counting.execute();
+
+    const Abundances expected = countByStrings(reads, k, nbCopies);
+    const auto solid = itemsOf(counting.getSolidKmers()->iterator());
+    CPPUNIT_ASSERT_MESSAGE(label, abundancesOf(solid, k) == solidAmong(expected, threshold));
+
+    std::vector<IHistogram::Entry> histogram;
+    for (std::uint16_t index = 1; index <= HISTOGRAM_LENGTH; ++index)
+        histogram.emplace_back(index, 0);
+    for (const auto& [kmer, count] : expected)
+        ++histogram[std::min(count, HISTOGRAM_LENGTH) - 1].abundance;
+    Group& group = storage->getGroup("zrk");
+    CPPUNIT_ASSERT_MESSAGE(label, itemsOf(group.addCollection<IHistogram::Entry>("histogram").iterator()) == histogram);
+
+    auto& info = *counting.getInfo();
+    CPPUNIT_ASSERT_EQUAL_MESSAGE(label, std::ssize(expected), info.getInt("kmers_nb_valid"));
+    CPPUNIT_ASSERT_EQUAL_MESSAGE(label, std::ssize(solid), info.getInt("kmers_nb_solid"));
+    CPPUNIT_ASSERT_EQUAL_MESSAGE(label, std::ssize(expected) - std::ssize(solid), info.getInt("kmers_nb_weak"));
+    CPPUNIT_ASSERT_EQUAL_MESSAGE(label, severalPasses, info.getInt("nb_passes") > 1);
+
+    // A sorted partition is one ascending run, whereas a table has no order to speak of.
+    std::int64_t nbRuns = 1;
+    for (std::size_t i = 1; i < solid.size(); ++i)
+        nbRuns += solid[i] < solid[i - 1];
+    CPPUNIT_ASSERT_EQUAL_MESSAGE(label, byHash, nbRuns > info.getInt("nb_passes") * info.getInt("nb_partitions"));
+    CPPUNIT_ASSERT_MESSAGE(label, filesHere() == std::set<std::string>{"counts.h5"});
+}
+
+} // namespace
+
+class CountingTest : public FolderFixture
+{
+    QUORL_SUITE(CountingTest);
+    QUORL_CHECK(agreesWithCountOfStrings);
+    QUORL_CHECK(placesKmersByTheirHash);
+    QUORL_CHECK(plansPassesAndPartitions);
+    QUORL_CHECK(reportsAndReopens);
+    QUORL_CHECK(countsIntoCompressedStorage);
+    QUORL_CHECK(sharesItsDirectory);
+    QUORL_CHECK(reportsRefusedWrites);
+    QUORL_CHECK(refusesWhatItCannotCount);
+    CPPUNIT_TEST_SUITE_END();
+
+public:
+    void agreesWithCountOfStrings()
+    {
+        // k, cores, copies of the reads, memory, disk, by hash, several passes
+        const Setting settings[] = {
+            {1, 1, 1, 100, 0, false, false},  {6, 4, 1, 100, 0, false, false},  {31, 1, 3, 100, 1, false, true},
+            {31, 4, 12, 1, 0, true, false},   {31, 3, 4, 1, 1, true, true},     {32, 4, 1, 100, 1, false, true},
+            {63, 1, 20, 1, 0, true, false},   {63, 2, 1, 100, 0, false, false}, {64, 4, 8, 1, 0, true, false},
+            {95, 3, 1, 100, 1, false, true},  {96, 1, 1, 100, 0, false, false}, {127, 4, 8, 1, 0, true, false},
+            {127, 4, 1, 100, 2, false, true},
+        };
+        for (const Setting& setting : settings)
+        {
+            constexpr std::array checks = {checkAgainstStrings<32>, checkAgainstStrings<64>, checkAgainstStrings<96>,
+                                           checkAgainstStrings<128>};
+            checks[setting.k / 32](setting);
+        }
+    }
+
+    /// On one thread the stored order is by pass, then by partition, then by value.
+    void placesKmersByTheirHash()
+    {
+        const Ref<Storage> storage = newStorage();
+        SortingCountAlgorithm<32> counting(storage.get(), newBank(sampleReads(200, 1), 12), 21, 1, 100, 1, 1);
+        counting.execute();
+
+        const std::uint64_t nbPasses = counting.getInfo()->getInt("nb_passes");
+        const std::uint64_t nbPartitions = counting.getInfo()->getInt("nb_partitions");
+        CPPUNIT_ASSERT(nbPasses > 2);
+        const auto placeOf = [&](const Kmer<32>::Count& kmer)
+        {
+            const std::uint64_t hash = oahash(kmer.value);
+            return std::tuple(hash % nbPasses, hash / nbPasses % nbPartitions, kmer.value.word(0));
+        };
+        CPPUNIT_ASSERT(std::ranges::is_sorted(itemsOf(counting.getSolidKmers()->iterator()), {}, placeOf));
+    }
+
+    void plansPassesAndPartitions()
+    {
+        const struct
+        {
+            std::uint64_t k, nbSequences, nbNucleotides, valueSize, recordSize, memory, disk, freeDisk, files, type;
+            std::uint64_t nbKmers, volume, diskBudget, nbPasses, nbPartitions;
+        } cases[] = {
+            {31, 0, 0, 8, 16, 2000, 0, 9999, 256, 0, 0, 1, 10000, 1, 4},
+            {95, 0, 0, 24, 32, 2000, 0, 9999, 256, 0, 0, 1, 10000, 1, 3},
+            {127, 0, 0, 32, 40, 2000, 0, 9999, 256, 1, 0, 1, 10000, 1, 1},
+            {31, 1000000, 100000000, 8, 16, 2000, 0, 9999, 256, 0, 70000000, 534, 95, 6, 4},
+            {31, 1000000, 100000000, 8, 16, 100, 0, 9999, 256, 0, 70000000, 534, 95, 6, 24},
+            {31, 1000000, 100000000, 8, 16, 100, 0, 9999, 256, 1, 70000000, 534, 95, 6, 8},
+            {31, 1000000, 100000000, 8, 16, 100, 0, 9999, 20, 0, 70000000, 534, 95, 22, 6},
+            {31, 1000000, 100000000, 8, 16, 110, 0, 9999, 256, 0, 70000000, 534, 95, 6, 20},
+            {31, 1000000, 100000000, 8, 16, 2000, 0, 100, 256, 0, 70000000, 534, 50, 11, 4},
+            {31, 1000000, 100000000, 8, 16, 2000, 1, 9999, 256, 0, 70000000, 534, 1, 535, 4},
+            {63, 1000000, 100000000, 16, 32, 100, 0, 9999, 256, 0, 38000000, 579, 95, 7, 20},
+            {127, 1000000, 100000000, 32, 40, 100, 0, 9999, 256, 0, 0, 1, 95, 1, 3},
+        };
+        for (const auto& c : cases)
+        {
+            const CountingPlan plan({c.k, c.nbSequences, c.nbNucleotides, c.valueSize, c.recordSize, c.memory, c.disk,
+                                     c.freeDisk, c.files, 8, c.type});
+            CPPUNIT_ASSERT_MESSAGE(
+                "case " + std::to_string(&c - cases),
+                std::tie(plan.nbKmers, plan.kmersVolume, plan.maxDiskSpace, plan.nbPasses, plan.nbPartitions) ==
+                    std::tie(c.nbKmers, c.volume, c.diskBudget, c.nbPasses, c.nbPartitions));
+        }
+    }
+
+    void reportsAndReopens()
+    {
+        {
+            const Ref<Storage> storage = newStorage();
+            SortingCountAlgorithm<32> counting(storage.get(), newBank({"ACGTTG", "CAACG", "AC"}), 4, 2);
+            counting.getInput()->add(0, "-verbose", "2");
+            ASSERT_HOLDS(outputOf(stderr, [&] { counting.execute(); }), "| counting kmers ");
+            storage->getGroup("zrk").addProperty("xml", counting.getInfo()->getXML());
+        }
+
+        const Ref<Storage> storage = StorageFactory(STORAGE_HDF5).create("counts", false, false);
+        SortingCountAlgorithm<32> reopened(*storage);
+        CPPUNIT_ASSERT_EQUAL(std::string("33.3"), reopened.getInfo()->getStr("kmers_percent_weak"));
+        for (const char* key : {"config", "partition_type", "fill_partitions", "fill_solid_kmers"})
+            CPPUNIT_ASSERT_MESSAGE(key, reopened.getInfo()->get(key) != nullptr);
+
+        SortingCountAlgorithm<32> assigned;
+        assigned = reopened;
+        const Abundances solid = {{"AACG", 2}, {"CAAC", 2}};
+        CPPUNIT_ASSERT(abundancesOf(itemsOf(assigned.getSolidKmers()->iterator()), 4) == solid);
+
+        Group& group = storage->getGroup("zrk");
+        CPPUNIT_ASSERT_EQUAL(std::string("4"), group.getProperty("kmer_size"));
+        CPPUNIT_ASSERT_EQUAL(std::size_t{1}, itemsOf(group.addCollection<NativeInt64>("cutoff").iterator()).size());
+        CPPUNIT_ASSERT_EQUAL(std::int64_t{1}, group.addCollection<NativeInt64>("nbsolidsforcutoff").getNbItems());
+        ASSERT_FAILS_WITH("no bank", reopened.execute());
+    }
+
+    /// A compressed collection cannot tell its number of items, yet the statistics need it.
+    void countsIntoCompressedStorage()
+    {
+        const Ref<Storage> storage = newStorage("counts", STORAGE_GZFILE);
+        SortingCountAlgorithm<32> counting(storage.get(), newBank({"ACGTTG", "CAACG"}), 4, 2);
+        counting.execute();
+        CPPUNIT_ASSERT_EQUAL(std::int64_t{2}, counting.getInfo()->getInt("kmers_nb_solid"));
+        CPPUNIT_ASSERT_EQUAL(std::int64_t{1}, counting.getInfo()->getInt("kmers_nb_weak"));
+    }
+
+    void sharesItsDirectory()
+    {
+        writeFile("tmp.0", "the user's");
+
+        const Reads reads[] = {sampleReads(300, 1), sampleReads(300, 2)};
+        std::vector<Kmer<32>::Count> solid[2];
+        const auto count = [&](std::size_t i)
+        {
+            const Ref<Storage> storage = newStorage(std::to_string(i));
+            SortingCountAlgorithm<32> counting(storage.get(), newBank(reads[i], 10), 25, 20, 100, 1, 2);
+            counting.execute();
+            solid[i] = itemsOf(counting.getSolidKmers()->iterator());
+        };
+        {
+            const std::jthread first(count, 0);
+            const std::jthread second(count, 1);
+        }
+
+        for (const std::size_t i : {0, 1})
+            CPPUNIT_ASSERT(abundancesOf(solid[i], 25) == solidAmong(countByStrings(reads[i], 25, 10), 20));
+        CPPUNIT_ASSERT_EQUAL(std::string("the user's"), readFile("tmp.0"));
+        CPPUNIT_ASSERT((filesHere() == std::set<std::string>{"0.h5", "1.h5", "tmp.0"}));
+    }
+
+    void reportsRefusedWrites()
+    {
+        // Each of the four partitions takes an eighth of the bytes of the solid k-mers; the histogram takes 160,000.
+        const struct
+        {
+            StorageMode_e mode;
+            std::size_t nbKmers;
+            rlim_t limit;
+            const char* file;
+        } cases[] = {
+            {STORAGE_FILE, 100000, 100000, "quorl-scratch-"}, // a full cache
+            {STORAGE_FILE, 4000, 4000, "quorl-scratch-"},     // the last items, written by a destructor
+            {STORAGE_FILE, 100000, 500000, "tmp.solid"},      {STORAGE_FILE, 4000, 30000, "tmp.solid"},
+            {STORAGE_FILE, 4000, 159000, "tmp.histogram"},    {STORAGE_HDF5, 100000, 500000, "counts.h5"},
+            {STORAGE_HDF5, 4000, 150000, "counts.h5"},
+        };
+        for (const auto& [mode, nbKmers, limit, file] : cases)
+        {
+            const Ref<Storage> storage = newStorage("counts", mode);
+            SortingCountAlgorithm<32> counting(storage.get(), newBank({randomLetters(nbKmers + 30, 5)}), 31, 1, 100, 0,
+                                               4);
+            {
+                const ResourceLimit fileSize(RLIMIT_FSIZE, limit);
+                ASSERT_FAILS_WITH(file, counting.execute());
+            }
+            storage->remove();
+            CPPUNIT_ASSERT(filesHere().empty());
+        }
+    }
+
+    void refusesWhatItCannotCount()
+    {
+        const Ref<Storage> storage = newStorage();
+        const Reads reads = {randomLetters(600000, 3)};
+        ASSERT_FAILS_WITH("too low precision",
+                          SortingCountAlgorithm<32>(storage.get(), newBank(reads), 32, 1).execute());
+        ASSERT_FAILS_WITH(
+            "OAHash: max rehashes reached",
+            SortingCountAlgorithm<32>(storage.get(), new UnderestimatedBank({newBank(reads)}), 31, 1, 1, 0, 4)
+                .execute());
+        ASSERT_FAILS_WITH(
+            "8 open files is too low",
+            CountingPlan({.valueSize = 8, .recordSize = 16, .maxMemory = 1, .maxOpenFiles = 8, .nbCores = 1}));
+        CPPUNIT_ASSERT(filesHere() == std::set<std::string>{"counts.h5"});
+    }
+};
+
+QUORL_REGISTER_SUITE(CountingTest);
+
+} // namespace quorl::tests
