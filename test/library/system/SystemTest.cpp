@@ -112,9 +112,10 @@ class SystemTest : public FolderFixture
         CPPUNIT_ASSERT_EQUAL(1000U, System::time().getUnit());
         ASSERT_FAILS_WITH("bad time unit for TimeSystem", TimeSystem{10});
 
+        // The calendar's clock is coarser, and may still show the second before that of the time stamps.
         const auto date = []
         {
-            const std::time_t time = system_clock::to_time_t(system_clock::now());
+            const std::time_t time = std::time(nullptr);
             char text[32];
             return std::string(text, std::strftime(text, sizeof(text), "%Y%m%d_%H%M%S", std::localtime(&time)));
         };
