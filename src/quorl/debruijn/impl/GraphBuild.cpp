@@ -1,0 +1,218 @@
+#include <quorl/debruijn/impl/Graph.hpp>
+
+#include <quorl/bank/impl/BankConverterAlgorithm.hpp>
+#include <quorl/bank/impl/BankRegistery.hpp>
+#include <quorl/debruijn/impl/BranchingAlgorithm.hpp>
+#include <quorl/debruijn/impl/GraphData.hpp>
+#include <quorl/debruijn/impl/GraphFiles.hpp>
+#include <quorl/debruijn/impl/GraphOptions.hpp>
+#include <quorl/debruijn/impl/GraphProperties.hpp>
+#include <quorl/kmer/impl/BloomAlgorithm.hpp>
+#include <quorl/kmer/impl/DebloomAlgorithm.hpp>
+#include <quorl/kmer/impl/SortingCountAlgorithm.hpp>
+#include <quorl/system/impl/System.hpp>
+#include <quorl/tools/misc/impl/LibraryInfo.hpp>
+#include <quorl/tools/storage/impl/Storage.hpp>
+
+namespace quorl::core::debruijn::impl
+{
+
+using bank::IBank;
+using tools::misc::IProperties;
+using tools::misc::impl::Algorithm;
+using tools::misc::impl::LibraryInfo;
+using tools::storage::impl::Group;
+using tools::storage::impl::Storage;
+
+namespace
+{
+
+constexpr char NO_SOLID_KMERS[] = "NO SOLID KMERS FOUND...";
+
+Ref<Storage> replaceStorage(const std::string& file)
+{
+    using namespace tools::storage::impl;
+    return StorageFactory(STORAGE_HDF5).create(file, /*deleteIfExists=*/true, /*autoRemove=*/false);
+}
+
+void storeInfo(Group& group, const IProperties& info)
+{
+    const std::string xml = info.getXML();
+    group.addProperty(GraphProperties::INFO, "\n" + xml);
+}
+
+} // namespace
+
+/// Runs the steps of a build, one after the other, and hands their results to the graph.
+template <std::size_t span>
+class Graph::Builder
+{
+public:
+    Builder(Graph& graph, GraphData<span>& data, const GraphOptions& options, const GraphFiles& files)
+        : _graph(graph), _data(data), _options(options), _files(files)
+    {
+    }
+
+    void build(IBank& bank)
+    {
+        _graph._info->add(1, LibraryInfo::getInfo());
+
+        // The conversion reads the whole input, so bad input fails here, while an older graph of this name still
+        // stands.
+        bank::impl::BankConverterAlgorithm converter(&bank, _options.kmerSize, _files.getBinaryBank());
+        execute(converter);
+        _graph._storage = replaceStorage(_files.getGraph());
+        _solidStorage = _files.getSolid() ? replaceStorage(*_files.getSolid()) : _graph._storage;
+        record(converter, *_solidStorage, STATE_BANKCONVERTER_DONE);
+
+        countKmers(*converter.getOutputBank());
+        if (_options.kinds.bloom != tools::misc::BLOOM_NONE)
+        {
+            fillBloom();
+            debloom();
+            if (_options.kinds.branching != tools::misc::BRANCHING_NONE)
+                findBranchingNodes();
+        }
+
+        if (_files.getSolid())
+        {
+            _solidStorage->flush();
+            _data.solid = nullptr;
+            _graph._state &= ~(STATE_BANKCONVERTER_DONE | STATE_SORTING_COUNT_DONE);
+        }
+        seal();
+    }
+
+private:
+    void countKmers(IBank& binaryBank)
+    {
+        // Input without any k-mer leaves no file to count.
+        if (binaryBank.getSize() == 0)
+            throw NO_SOLID_KMERS;
+
+        kmer::impl::SortingCountAlgorithm<span> counting(_solidStorage.get(), &binaryBank, _options.kmerSize,
+                                                         _options.abundance, _options.maxMemory, _options.maxDisk,
+                                                         _options.nbCores);
+        execute(counting);
+        record(counting, *_solidStorage, STATE_SORTING_COUNT_DONE);
+        _data.solid = counting.getSolidKmers();
+        if (_data.solid->getNbItems() == 0)
+            throw NO_SOLID_KMERS;
+
+        // Its disk space is better spent on the steps to come.
+        if (_options.kinds.bankConvert == tools::misc::BANK_CONVERT_TMP)
+            system::impl::System::file().remove(_files.getBinaryBank());
+    }
+
+    void fillBloom()
+    {
+        const float nbBitsPerKmer =
+            kmer::impl::DebloomAlgorithm<span>::getNbBitsPerKmer(_options.kmerSize, _options.kinds.debloom);
+        kmer::impl::BloomAlgorithm<span> step(*_graph._storage, _data.solid.get(), _options.kmerSize, nbBitsPerKmer,
+                                              _options.nbCores, _options.kinds.bloom);
+        execute(step);
+        record(step, *_graph._storage, STATE_BLOOM_DONE);
+    }
+
+    void debloom()
+    {
+        kmer::impl::DebloomAlgorithm<span> step(*_graph._storage, _data.solid.get(), _options.kmerSize,
+                                                _options.maxMemory, _options.nbCores, _options.kinds.bloom,
+                                                _options.kinds.debloom);
+        execute(step);
+        record(step, *_graph._storage, STATE_DEBLOOM_DONE);
+        _data.container = step.getContainerNode();
+    }
+
+    void findBranchingNodes()
+    {
+        // This step uses every core, whatever the options say.
+        BranchingAlgorithm<span> step(_graph, *_graph._storage, _options.kinds.branching, 0);
+        execute(step);
+        record(step, *_graph._storage, STATE_BRANCHING_DONE);
+        _data.branching = step.getBranchingCollection();
+    }
+
+    /// Writes the root properties. The state vouches for all the rest, so it reaches the file last.
+    void seal()
+    {
+        Storage& storage = *_graph._storage;
+        storeInfo(storage.getRoot(), *LibraryInfo::getInfo());
+        storage.getRoot().addProperty(GraphProperties::KMER_SIZE, std::to_string(_options.kmerSize));
+        storage.flush();
+        storage.getRoot().addProperty(GraphProperties::STATE, std::to_string(_graph._state));
+        storage.flush();
+    }
+
+    void execute(Algorithm& step)
+    {
+        step.getInput()->add(0, GraphOptions::VERBOSE, _options.verbosity);
+        step.execute();
+    }
+
+    /// Notes a finished step in the graph and in the step's group of the storage.
+    void record(Algorithm& step, Storage& storage, GraphState done)
+    {
+        _graph._info->add(1, step.getInfo());
+        storeInfo(storage.getGroup(step.getName()), *step.getInfo());
+        _graph._state |= done;
+    }
+
+    Graph& _graph;
+    GraphData<span>& _data;
+    const GraphOptions& _options;
+    const GraphFiles& _files;
+    Ref<Storage> _solidStorage;
+};
+
+Graph Graph::create(IBank* bank, const char* format, ...)
+{
+    // Held from the start, so that a fresh bank is also deleted when the options are refused.
+    const Ref<IBank> held = bank;
+    std::string options;
+    QUORL_FORMAT_ARGUMENTS(options, format, system::NO_LIMIT);
+    return Graph(bank, getOptionsParser(false).parse(options));
+}
+
+Graph Graph::create(const char* format, ...)
+{
+    std::string options;
+    QUORL_FORMAT_ARGUMENTS(options, format, system::NO_LIMIT);
+    return Graph(getOptionsParser(true).parse(options));
+}
+
+Graph::Graph(IBank* bank, IProperties* options) : Graph()
+{
+    const Ref<IBank> held = bank;
+    const GraphOptions checked = setUp(options);
+    if (bank == nullptr)
+        throw system::Exception("a graph cannot be built without a bank");
+    build(*bank, checked);
+}
+
+Graph::Graph(IProperties* options) : Graph()
+{
+    const GraphOptions checked = setUp(options);
+    const Ref<IBank> bank = bank::impl::BankRegistery::singleton().createBank(options->getStr(GraphOptions::INPUT));
+    build(*bank, checked);
+}
+
+GraphOptions Graph::setUp(const IProperties* options)
+{
+    if (options == nullptr)
+        throw system::Exception("a graph cannot be built without options");
+
+    const GraphOptions checked(*options);
+    _kinds = checked.kinds;
+    setKmerSize(checked.kmerSize);
+    return checked;
+}
+
+void Graph::build(IBank& bank, const GraphOptions& options)
+{
+    const GraphFiles files(bank, options);
+    _data->visit([&]<std::size_t span>(GraphData<span>& data)
+                 { Builder<span>(*this, data, options, files).build(bank); });
+}
+
+} // namespace quorl::core::debruijn::impl

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <quorl/tools/designpattern/Iterator.hpp>
+
+#include <cstdint>
+#include <span>
+
+namespace quorl::core::debruijn::impl
+{
+
+/// An iterator of a graph as a value, which its user need not release. Copies share one walk.
+template <typename Item>
+class GraphIterator : public tools::dp::ISmartIterator<Item>
+{
+public:
+    /// Holds a reference on the iterator.
+    explicit GraphIterator(tools::dp::ISmartIterator<Item>* iterator) : _iterator(iterator) {}
+
+    void first() override { _iterator->first(); }
+    void next() override { _iterator->next(); }
+    bool isDone() override { return _iterator->isDone(); }
+    Item& item() override { return _iterator->item(); }
+    void setItem(Item& target) override { _iterator->setItem(target); }
+    std::size_t fill(std::span<Item> slots, bool restart) override { return _iterator->fill(slots, restart); }
+
+    void reset() override
+    {
+        tools::dp::Iterator<Item>::reset();
+        // It would otherwise go on writing into the caller's last batch.
+        _iterator->reset();
+    }
+
+    std::uint64_t size() const override { return _iterator->size(); }
+    std::uint64_t rank() const override { return _iterator->rank(); }
+
+    /// The iterator behind this value, for whatever wants to hold a reference. None is taken for the caller.
+    tools::dp::ISmartIterator<Item>* getIterator() const { return _iterator.get(); }
+
+private:
+    Ref<tools::dp::ISmartIterator<Item>> _iterator;
+};
+
+} // namespace quorl::core::debruijn::impl

@@ -1,0 +1,164 @@
+#pragma once
+
+#include <quorl/debruijn/impl/Edge.hpp>
+#include <quorl/debruijn/impl/GraphData.hpp>
+
+namespace quorl::core::debruijn::impl
+{
+
+/// The node as the result of a query has it: without its abundance.
+inline Node withoutAbundance(const Node& node)
+{
+    return Node(node.kmer, node.strand);
+}
+
+/// The moves between k-mers from which the queries of a graph are made, in the integer of one span.
+template <std::size_t span>
+class Navigator
+{
+public:
+    using Type = typename GraphData<span>::Type;
+    using Model = typename GraphData<span>::Model;
+
+    /// A k-mer as it is read, with its reverse complement. A move shifts both, so that no neighbour has to be reversed.
+    struct Reading
+    {
+        Type forward;
+        Type reversed;
+
+        Reading flipped() const { return {reversed, forward}; }
+    };
+
+    /// The data must outlive the navigator. Throws Exception when it has no model.
+    explicit Navigator(const GraphData<span>& data) : _model(data.model.get()), _container(data.container.get())
+    {
+        if (_model == nullptr)
+            throw system::Exception("the graph has no kmer size: it was neither built nor reopened");
+    }
+
+    const Model& model() const { return *_model; }
+
+    /// The value that a node stores. Throws Exception when it has another width.
+    static const Type& valueOf(const Node& node)
+    {
+        const Type* const value = node.kmer.get<Type>();
+        if (value == nullptr)
+            throw system::Exception("the node is of another width than the graph, whose kmers are %s", Type::getName());
+        return *value;
+    }
+
+    Reading readingOf(const Type& value) const { return {value & _model->getMask(), _model->reverse(value)}; }
+
+    Reading readingOf(const Node& node) const
+    {
+        const Reading stored = readingOf(valueOf(node));
+        return node.strand == kmer::STRAND_FORWARD ? stored : stored.flipped();
+    }
+
+    /// The node that reads so. A k-mer that is its own reverse complement gets the reverse strand.
+    static Node nodeOf(const Reading& reading)
+    {
+        return Node(canonicalOf(reading),
+                    reading.forward < reading.reversed ? kmer::STRAND_FORWARD : kmer::STRAND_REVCOMP);
+    }
+
+    /// What the unused slots of a result hold: unlike a default node, it has the width of this graph.
+    static Node blankNode() { return Node(Type()); }
+    static Edge blankEdge() { return {blankNode(), blankNode()}; }
+
+    /// Throws Exception unless the position, counted from the left, is below k.
+    kmer::Nucleotide letterAt(const Reading& reading, std::size_t position) const
+    {
+        const std::size_t kmerSize = _model->getKmerSize();
+        if (position >= kmerSize)
+            throw system::Exception("no position %zu in a kmer of size %zu", position, kmerSize);
+        return static_cast<kmer::Nucleotide>(reading.forward[kmerSize - 1 - position]);
+    }
+
+    static kmer::Nucleotide lastLetterOf(const Reading& reading)
+    {
+        return static_cast<kmer::Nucleotide>(reading.forward[0]);
+    }
+
+    /// The k-mer with a letter appended or, for DIR_INCOMING, put in front.
+    Reading move(const Reading& reading, Direction side, kmer::Nucleotide letter) const
+    {
+        if (side == DIR_OUTCOMING)
+            return append(reading, letter);
+        return append(reading.flipped(), kmer::reverse(letter)).flipped();
+    }
+
+    /// Asks the node container, and throws Exception when there is none.
+    bool holds(const Type& canonical) const
+    {
+        if (_container == nullptr)
+            throw system::Exception("the graph has no node container: it was not built with a Bloom filter");
+        return _container->contains(canonical);
+    }
+
+    bool holds(const Reading& reading) const { return holds(canonicalOf(reading)); }
+
+    /// Calls `functor(neighbor, side, letter)` for each neighbour that the graph holds, successors first.
+    template <typename Functor>
+    void forEachNeighbor(const Reading& reading, Direction direction, Functor&& functor) const
+    {
+        for (const Direction side : SIDES)
+        {
+            if ((direction & side) == 0)
+                continue;
+            for (const kmer::Nucleotide letter : LETTERS)
+            {
+                if (const Reading neighbor = move(reading, side, letter); holds(neighbor))
+                    functor(neighbor, side, letter);
+            }
+        }
+    }
+
+    std::size_t degree(const Reading& reading, Direction direction) const
+    {
+        std::size_t count = 0;
+        forEachNeighbor(reading, direction, [&](const Reading&, Direction, kmer::Nucleotide) { ++count; });
+        return count;
+    }
+
+    /// The orders in which queries try the moves.
+    static constexpr Direction SIDES[] = {DIR_OUTCOMING, DIR_INCOMING};
+    static constexpr kmer::Nucleotide LETTERS[] = {kmer::NUCL_A, kmer::NUCL_C, kmer::NUCL_T, kmer::NUCL_G};
+
+private:
+    static Type canonicalOf(const Reading& reading) { return smallerOf(reading.forward, reading.reversed); }
+
+    Reading append(const Reading& reading, kmer::Nucleotide letter) const
+    {
+        const auto code = static_cast<std::uint8_t>(letter);
+        return {_model->append(reading.forward, code), _model->appendToReverse(reading.reversed, code)};
+    }
+
+    const Model* _model;
+    IContainerNode<Type>* _container;
+};
+
+/// Calls the functor with the navigator of a graph's width, which is thus chosen once for a whole query.
+template <typename Functor>
+auto navigate(AnyGraphData& anyData, Functor&& functor)
+{
+    return anyData.visit([&](const auto& data) { return functor(Navigator(data)); });
+}
+
+/// The blank node of a graph's width.
+inline Node blankNodeOf(AnyGraphData& anyData)
+{
+    return navigate(anyData, [](const auto& navigator) { return navigator.blankNode(); });
+}
+
+/// What `query(node, DIR_OUTCOMING)` gives for a value on its forward strand, then on its reverse strand.
+template <typename Query>
+auto successorsOnBothStrands(const Node::Value& value, Query&& query)
+{
+    auto items = query(Node(value, kmer::STRAND_FORWARD), DIR_OUTCOMING);
+    for (const auto& item : query(Node(value, kmer::STRAND_REVCOMP), DIR_OUTCOMING))
+        items.push_back(item);
+    return items;
+}
+
+} // namespace quorl::core::debruijn::impl
