@@ -2,8 +2,6 @@
 
 #include <quorl/system/Exception.hpp>
 
-#include <sstream>
-
 namespace quorl::core::bank::impl
 {
 
@@ -24,8 +22,7 @@ BankConverterAlgorithm::BankConverterAlgorithm(IBank* bank, std::size_t kmerSize
 
 BankConverterAlgorithm::BankConverterAlgorithm(tools::storage::impl::Storage& storage) : Algorithm(NAME)
 {
-    std::istringstream xml(storage.getGroup(NAME).getProperty("xml"));
-    getInfo()->readXML(xml);
+    restoreInfo(storage.getGroup(NAME).getProperty("xml"));
 }
 
 void BankConverterAlgorithm::execute()

@@ -12,7 +12,8 @@ std::size_t CheckedFile::read(void* bytes, std::size_t size)
     if (size == 0)
         return 0;
     // The end is not final: a file that is still being written may have grown.
-    std::clearerr(_stream.get());
+    if (!std::ferror(_stream.get()))
+        std::clearerr(_stream.get());
     const std::size_t count = std::fread(bytes, 1, size, _stream.get());
     if (count < size && std::ferror(_stream.get()))
         failToRead();
@@ -27,7 +28,7 @@ void CheckedFile::write(const void* bytes, std::size_t size)
 
 void CheckedFile::flush()
 {
-    if (std::fflush(_stream.get()) != 0)
+    if (std::fflush(_stream.get()) != 0 || !wouldCloseCleanly(fileno(_stream.get())))
         failToWrite();
     // A stream drops the bytes that it could not write, and then flushes without complaint.
     if (std::ferror(_stream.get()))

@@ -2,6 +2,8 @@
 
 #include <quorl/system/Exception.hpp>
 
+#include <unistd.h>
+
 #include <cerrno>
 
 namespace quorl::core::system::impl
@@ -18,6 +20,12 @@ Stream openStream(const std::string& path, const char* mode)
     if (!stream)
         throw Exception("cannot open %s %s", path.c_str(), errorText(errno).c_str());
     return stream;
+}
+
+bool wouldCloseCleanly(int descriptor)
+{
+    const int copy = dup(descriptor);
+    return copy < 0 || close(copy) == 0;
 }
 
 } // namespace quorl::core::system::impl

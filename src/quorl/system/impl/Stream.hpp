@@ -21,4 +21,8 @@ using Stream = std::unique_ptr<std::FILE, StreamCloser>;
 /// Opens a file in a mode of `fopen`, or throws Exception. The path "stdout" is the standard output.
 Stream openStream(const std::string& path, const char* mode);
 
+/// False, with `errno` set, when closing the descriptor would fail. A network file system may refuse a write only then,
+/// which is too late for a file that a destructor closes; so a flush asks this, and the file stays open.
+bool wouldCloseCleanly(int descriptor);
+
 } // namespace quorl::core::system::impl

@@ -2,6 +2,7 @@
 
 #include <quorl/tools/math/LargeInt.hpp>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -22,11 +23,10 @@ class IntegerTemplate
 {
 public:
     /// The process-wide precision, to be read or assigned: which of the widths, from 1 to 4, a value made from a plain
-    /// number gets. It starts at 0, and anything below 1 stands for the widest. Nothing locks it, so assign it only
-    /// while no other thread makes values.
-    static std::int8_t& getType()
+    /// number gets. It starts at 0, and anything below 1 stands for the widest.
+    static std::atomic<std::int8_t>& getType()
     {
-        static std::int8_t precision = 0;
+        static std::atomic<std::int8_t> precision = 0;
         return precision;
     }
 

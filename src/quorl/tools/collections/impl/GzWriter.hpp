@@ -8,8 +8,8 @@ struct gzFile_s;
 namespace quorl::core::tools::collections::impl
 {
 
-/// Writes a gzip file. Every failure throws an Exception that names the file and the cause, and is thrown again by
-/// every later call. Destruction completes the file and reports nothing, so a writer ends with `flush`.
+/// Writes a gzip file. Every failure throws an Exception that names the file and the cause. Destruction completes the
+/// file and reports nothing, so a writer ends with `flush`.
 class GzWriter
 {
 public:
@@ -25,6 +25,7 @@ private:
     void check(bool succeeded) const;
 
     std::string _path;
+    int _descriptor; ///< Owned by `_file`.
     std::unique_ptr<gzFile_s, int (*)(gzFile_s*)> _file;
 };
 

@@ -1,9 +1,13 @@
 #include <quorl/tools/storage/impl/FileHDF5.hpp>
 
+#include <quorl/system/Exception.hpp>
+#include <quorl/system/impl/Stream.hpp>
 #include <quorl/tools/storage/impl/DriverHDF5.hpp>
 #include <quorl/tools/storage/impl/OperationHDF5.hpp>
 
 #include <hdf5.h>
+
+#include <cerrno>
 
 namespace quorl::core::tools::storage::impl
 {
@@ -27,6 +31,11 @@ void FileHDF5::flush() const
     const OperationHDF5 operation(*this, "write into");
     operation.check(H5Fflush(_id, H5F_SCOPE_LOCAL));
     operation.checkWritten();
+
+    void* descriptor = nullptr;
+    operation.check(H5Fget_vfd_handle(_id, H5P_DEFAULT, &descriptor));
+    if (!system::impl::wouldCloseCleanly(*static_cast<const int*>(descriptor)))
+        operation.fail(system::errorText(errno));
 }
 
 } // namespace quorl::core::tools::storage::impl
