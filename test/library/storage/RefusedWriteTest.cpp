@@ -12,7 +12,6 @@
 namespace quorl::tests
 {
 
-using core::system::Exception;
 using core::tools::storage::impl::PartitionCache;
 
 /// Real refusals, by a limit on the size of files. That the process then ends normally is part of the test.
@@ -104,11 +103,11 @@ public:
             }
             CPPUNIT_ASSERT_EQUAL(ssize_t(0),
                                  H5Fget_obj_count(H5F_OBJ_ALL, H5F_OBJ_FILE | H5F_OBJ_GROUP | H5F_OBJ_DATASET));
-            CPPUNIT_ASSERT_MESSAGE("limit " + std::to_string(size), !claimsToBeDone());
+            ASSERT_FAILS_WITH("unable to open file s.h5", reopenedStorage());
         }
 
         build();
-        CPPUNIT_ASSERT(claimsToBeDone());
+        CPPUNIT_ASSERT(reopenedStorage()->getRoot().getProperty("state") == "done");
     }
 
 private:
@@ -126,18 +125,6 @@ private:
         }
         storage->getRoot().addProperty("state", "done");
         storage->flush();
-    }
-
-    static bool claimsToBeDone()
-    {
-        try
-        {
-            return reopenedStorage()->getRoot().getProperty("state") == "done";
-        }
-        catch (const Exception&)
-        {
-            return false;
-        }
     }
 
     std::ostringstream _output;

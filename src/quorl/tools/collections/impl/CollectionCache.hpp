@@ -13,7 +13,7 @@ class CollectionCache final : public CollectionAbstract<Item>, public system::Sm
 public:
     /// The collection is not held, and must outlive the cache.
     CollectionCache(Collection<Item>& collection, std::size_t length, system::ISynchronizer* synchronizer = nullptr)
-        : CollectionCache(collection, new BagCache<Item>(collection.bag(), length, synchronizer))
+        : CollectionCache(collection, newCache(collection, length, synchronizer))
     {
     }
 
@@ -31,6 +31,13 @@ private:
     CollectionCache(Collection<Item>& collection, const Ref<BagCache<Item>>& cache)
         : CollectionAbstract<Item>(cache, collection.iterable()), _cache(*cache), _collection(collection)
     {
+    }
+
+    /// Written among the arguments of a delegating constructor, this `new` would leak on a throw with GCC 12.
+    static Ref<BagCache<Item>> newCache(Collection<Item>& collection, std::size_t length,
+                                        system::ISynchronizer* synchronizer)
+    {
+        return new BagCache<Item>(collection.bag(), length, synchronizer);
     }
 
     BagCache<Item>& _cache;

@@ -19,10 +19,7 @@ class CollectionHDF5 final : public collections::impl::CollectionAbstract<Item>,
 
 public:
     /// Opens the dataset at a path or creates it; throws Exception when neither can be done.
-    CollectionHDF5(const Ref<FileHDF5>& file, const std::string& path)
-        : CollectionHDF5(new DatasetHDF5(file, path, StoredTypeOf<Item>::describe(), sizeof(Item)))
-    {
-    }
+    CollectionHDF5(const Ref<FileHDF5>& file, const std::string& path) : CollectionHDF5(openDataset(file, path)) {}
 
     /// A dataset goes only with its file.
     void remove() override {}
@@ -38,6 +35,12 @@ private:
     explicit CollectionHDF5(const Ref<DatasetHDF5>& dataset)
         : Base(new BagHDF5<Item>(dataset), new IterableHDF5<Item>(dataset)), _dataset(dataset)
     {
+    }
+
+    /// Written among the arguments of a delegating constructor, this `new` would leak on a throw with GCC 12.
+    static Ref<DatasetHDF5> openDataset(const Ref<FileHDF5>& file, const std::string& path)
+    {
+        return new DatasetHDF5(file, path, StoredTypeOf<Item>::describe(), sizeof(Item));
     }
 
     Ref<DatasetHDF5> _dataset;

@@ -51,6 +51,13 @@ Refusal* findRefusal(const void* handle)
     return found != refusals().end() ? &found->second : nullptr;
 }
 
+/// Of what HDF5 meant to write together, a part is now in the file: opened again, it could read as zeros for items.
+void eraseSignature(H5FD_t* file)
+{
+    constexpr char NO_SIGNATURE[8] = {};
+    defaultDriver.write(file, H5FD_MEM_SUPER, H5P_DEFAULT, 0, sizeof(NO_SIGNATURE), NO_SIGNATURE);
+}
+
 /// Makes a change to the file unless an earlier one was refused. Returns null when the change was made.
 template <typename Change>
 Refusal* attempt(H5FD_t* file, Change change)
@@ -60,6 +67,7 @@ Refusal* attempt(H5FD_t* file, Change change)
     {
         refusal = &refusals()[handleOf(file)];
         refusal->cause = lastErrorHDF5();
+        eraseSignature(file);
         H5Eclear2(H5E_DEFAULT);
     }
     return refusal;

@@ -10,8 +10,9 @@ namespace quorl::core::tools::storage::impl
 /// HDF5's default file driver, changed so that HDF5 never learns of a refused write.
 ///
 /// HDF5 does not recover from one: the file can no longer be closed, and the library crashes or loops when the process
-/// ends. So from the first refusal on, this driver leaves the file alone and keeps the writes in memory, where reads
-/// find them. Whoever writes asks `getRefusal` afterwards and stops, which keeps that memory small.
+/// ends. So from the first refusal on, this driver marks the file as no HDF5 file, leaves it alone, and keeps the
+/// writes in memory, where reads find them. Whoever writes asks `getRefusal` afterwards and stops, which keeps that
+/// memory small.
 ///
 /// Its functions are called under a LockHDF5.
 class DriverHDF5

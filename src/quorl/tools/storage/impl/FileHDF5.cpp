@@ -22,6 +22,8 @@ FileHDF5::FileHDF5(std::string path, Access access) : _path(std::move(path)), _a
 
     _id = operation.own(isReadOnly() ? H5Fopen(_path.c_str(), H5F_ACC_RDONLY, settings)
                                      : H5Fcreate(_path.c_str(), H5F_ACC_TRUNC, H5P_DEFAULT, settings));
+    // Should the process be killed, what it leaves is then an empty storage and not half a header.
+    flush();
 }
 
 void FileHDF5::flush() const

@@ -9,7 +9,7 @@ namespace quorl::core::tools::storage::impl
 {
 
 /// An open HDF5 file, held by every group and dataset that is open in it. Once a write has been refused, every later
-/// write and flush throws that failure; reading goes on.
+/// write and flush throws that failure. Reading goes on, but the file cannot be opened again.
 class FileHDF5 : public system::SmartPointer
 {
 public:
