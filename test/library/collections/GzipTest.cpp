@@ -131,10 +131,10 @@ public:
         GzWriter writer("data", "wb1");
         {
             const ResourceLimit limit(RLIMIT_FSIZE, 1000);
-            ASSERT_FAILS_WITH("data: File too large", writer.write(bytes.data(), bytes.size()));
+            ASSERT_FAILS_WITH("data (File too large)", writer.write(bytes.data(), bytes.size()));
         }
-        ASSERT_FAILS_WITH("data: File too large", writer.write("x", 1));
-        ASSERT_FAILS_WITH("data: File too large", writer.flush());
+        ASSERT_FAILS_WITH("data (File too large)", writer.write("x", 1));
+        ASSERT_FAILS_WITH("data (File too large)", writer.flush());
     }
 };
 
