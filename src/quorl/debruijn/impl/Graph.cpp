@@ -18,7 +18,7 @@ Graph::Graph() : _info(new tools::misc::impl::Properties(INFO_ROOT)), _data(new 
 
 Graph::Graph(std::size_t kmerSize) : Graph()
 {
-    setKmerSize(kmerSize);
+    setVariant(kmerSize);
 }
 
 Graph::Graph(const Graph& other)
@@ -48,7 +48,7 @@ void Graph::remove()
         _storage->remove();
 }
 
-void Graph::setKmerSize(std::size_t kmerSize)
+void Graph::setVariant(std::size_t kmerSize)
 {
     _data = new AnyGraphData(kmerSize);
     _kmerSize = kmerSize;

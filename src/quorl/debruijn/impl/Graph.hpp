@@ -212,7 +212,7 @@ private:
     class Builder;
 
     /// Chooses the width, makes its model and sets the precision of Integer. Throws Exception for 128 or more.
-    void setKmerSize(std::size_t kmerSize);
+    void setVariant(std::size_t kmerSize);
 
     /// Checks the options of a build, and takes the kinds and the k-mer size from them.
     GraphOptions setUp(const tools::misc::IProperties* options);

@@ -93,8 +93,7 @@ private:
         kmer::impl::SortingCountAlgorithm<span> counting(_solidStorage.get(), &binaryBank, _options.kmerSize,
                                                          _options.abundance, _options.maxMemory, _options.maxDisk,
                                                          _options.nbCores);
-        execute(counting);
-        record(counting, *_solidStorage, STATE_SORTING_COUNT_DONE);
+        executeAlgorithm(counting, *_solidStorage, STATE_SORTING_COUNT_DONE);
         _data.solid = counting.getSolidKmers();
         if (_data.solid->getNbItems() == 0)
             throw NO_SOLID_KMERS;
@@ -110,8 +109,7 @@ private:
             kmer::impl::DebloomAlgorithm<span>::getNbBitsPerKmer(_options.kmerSize, _options.kinds.debloom);
         kmer::impl::BloomAlgorithm<span> step(*_graph._storage, _data.solid.get(), _options.kmerSize, nbBitsPerKmer,
                                               _options.nbCores, _options.kinds.bloom);
-        execute(step);
-        record(step, *_graph._storage, STATE_BLOOM_DONE);
+        executeAlgorithm(step, *_graph._storage, STATE_BLOOM_DONE);
     }
 
     void debloom()
@@ -119,8 +117,7 @@ private:
         kmer::impl::DebloomAlgorithm<span> step(*_graph._storage, _data.solid.get(), _options.kmerSize,
                                                 _options.maxMemory, _options.nbCores, _options.kinds.bloom,
                                                 _options.kinds.debloom);
-        execute(step);
-        record(step, *_graph._storage, STATE_DEBLOOM_DONE);
+        executeAlgorithm(step, *_graph._storage, STATE_DEBLOOM_DONE);
         _data.container = step.getContainerNode();
     }
 
@@ -128,8 +125,7 @@ private:
     {
         // This step uses every core, whatever the options say.
         BranchingAlgorithm<span> step(_graph, *_graph._storage, _options.kinds.branching, 0);
-        execute(step);
-        record(step, *_graph._storage, STATE_BRANCHING_DONE);
+        executeAlgorithm(step, *_graph._storage, STATE_BRANCHING_DONE);
         _data.branching = step.getBranchingCollection();
     }
 
@@ -142,6 +138,12 @@ private:
         storage.flush();
         storage.getRoot().addProperty(GraphProperties::STATE, std::to_string(_graph._state));
         storage.flush();
+    }
+
+    void executeAlgorithm(Algorithm& step, Storage& storage, GraphState done)
+    {
+        execute(step);
+        record(step, storage, done);
     }
 
     void execute(Algorithm& step)
@@ -204,7 +206,7 @@ GraphOptions Graph::setUp(const IProperties* options)
 
     const GraphOptions checked(*options);
     _kinds = checked.kinds;
-    setKmerSize(checked.kmerSize);
+    setVariant(checked.kmerSize);
     return checked;
 }
 

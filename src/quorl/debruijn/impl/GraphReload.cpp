@@ -74,7 +74,7 @@ Graph::Graph(const std::string& storageName) : Graph()
     _name = system::impl::System::file().getBaseName(storageName);
     _storage = StorageHDF5Factory::openReadOnly(storageName);
     _state = rootNumber(*_storage, GraphProperties::STATE, storageName);
-    setKmerSize(rootNumber(*_storage, GraphProperties::KMER_SIZE, storageName));
+    setVariant(rootNumber(*_storage, GraphProperties::KMER_SIZE, storageName));
 
     _info->add(1, libraryInfoOf(*_storage).get());
     _data->visit([&](auto& data) { reopenSteps(*_storage, _state, data, *_info); });
