@@ -1,4 +1,4 @@
-#include <Strings.hpp>
+#include <Reads.hpp>
 #include <Support.hpp>
 
 #include <quorl/bank/impl/BankComposite.hpp>
@@ -6,7 +6,6 @@
 #include <quorl/kmer/impl/SortingCountAlgorithm.hpp>
 #include <quorl/tools/math/NativeInt.hpp>
 
-#include <map>
 #include <thread>
 
 namespace quorl::tests
@@ -24,57 +23,7 @@ using core::tools::misc::IHistogram;
 namespace
 {
 
-using Reads = std::vector<std::string>;
-using Abundances = std::map<std::string, std::size_t>;
-
-constexpr std::size_t MAX_ABUNDANCE = 65535;
 constexpr std::size_t HISTOGRAM_LENGTH = 10000;
-
-/// Reads of many lengths from both strands of a small genome, some with an error.
-Reads sampleReads(std::size_t nbReads, std::uint32_t seed)
-{
-    const std::string genome = randomLetters(3000, seed);
-    std::mt19937 random(seed);
-    Reads reads;
-    while (reads.size() < nbReads)
-    {
-        std::string read = genome.substr(random() % genome.size(), 1 + random() % 400);
-        if (random() % 3 == 0)
-            read[random() % read.size()] = LETTERS[random() % 4];
-        reads.push_back(random() % 2 == 0 ? read : reverseComplement(read));
-    }
-    return reads;
-}
-
-IBank* newBank(const Reads& reads, std::size_t nbCopies = 1)
-{
-    std::vector<const char*> texts;
-    for (std::size_t i = 0; i < nbCopies * reads.size(); ++i)
-        texts.push_back(reads[i % reads.size()].c_str());
-    return new BankStrings(texts.data(), texts.size());
-}
-
-Abundances countByStrings(const Reads& reads, std::size_t k, std::size_t nbCopies = 1)
-{
-    Abundances counts;
-    for (const std::string& read : reads)
-    {
-        for (const std::string& kmer : kmersOf(read, k))
-            counts[canonicalOf(kmer)] += nbCopies;
-    }
-    return counts;
-}
-
-Abundances solidAmong(const Abundances& counts, std::size_t threshold)
-{
-    Abundances solid;
-    for (const auto& [kmer, count] : counts)
-    {
-        if (count >= threshold)
-            solid[kmer] = std::min(count, MAX_ABUNDANCE);
-    }
-    return solid;
-}
 
 template <typename Count>
 Abundances abundancesOf(const std::vector<Count>& records, std::size_t k)

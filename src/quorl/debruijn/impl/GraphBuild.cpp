@@ -32,7 +32,11 @@ constexpr char NO_SOLID_KMERS[] = "NO SOLID KMERS FOUND...";
 Ref<Storage> replaceStorage(const std::string& file)
 {
     using namespace tools::storage::impl;
-    return StorageFactory(STORAGE_HDF5).create(file, /*deleteIfExists=*/true, /*autoRemove=*/false);
+    const Ref<Storage> storage =
+        StorageFactory(STORAGE_HDF5).create(file, /*deleteIfExists=*/true, /*autoRemove=*/false);
+    // Should the process be killed, the file then reads as an unfinished graph and not as a corrupt one.
+    storage->flush();
+    return storage;
 }
 
 void storeInfo(Group& group, const IProperties& info)

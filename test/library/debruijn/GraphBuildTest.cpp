@@ -1,0 +1,418 @@
+#include "Graphs.hpp"
+
+#include <Gzipped.hpp>
+
+#include <quorl/debruijn/impl/BranchingAlgorithm.hpp>
+#include <quorl/tools/storage/impl/Storage.hpp>
+
+#include <hdf5.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+
+namespace quorl::tests
+{
+
+using namespace core::tools::storage::impl;
+using core::Ref;
+using core::system::Exception;
+using core::tools::misc::impl::OptionFailure;
+
+namespace
+{
+
+using Names = std::set<std::string>;
+
+constexpr std::size_t K = 21;
+
+std::string fastaOf(const Reads& reads)
+{
+    std::string text;
+    for (const std::string& read : reads)
+        text += ">read\n" + read + "\n";
+    return text;
+}
+
+Graph graphOfFile(const std::string& input, const std::string& options = "")
+{
+    return Graph::create("-in %s %s -kmer-size %zu -abundance 1 -verbose 0", input.c_str(), options.c_str(), K);
+}
+
+/// All that a walk can meet: the branching nodes with the ways between them.
+std::string shapeOf(const Graph& graph)
+{
+    std::set<std::string> nodes;
+    auto branching = graph.getBranchingNodes();
+    for (const Node& node : itemsOf(branching))
+    {
+        std::string text = graph.toString(node);
+        for (const auto& way : graph.getBranchingEdgeValues(node.kmer))
+            text += graph.toString(way);
+        nodes.insert(text);
+    }
+
+    std::string shape;
+    for (const std::string& node : nodes)
+        shape += node + "\n";
+    return shape;
+}
+
+/// The steps that have a group in a stored file, each followed by a blank.
+std::string stepsIn(const std::string& path)
+{
+    const hid_t file = H5Fopen(path.c_str(), H5F_ACC_RDONLY, H5P_DEFAULT);
+    std::string steps;
+    for (const std::string step : {"bankconverter", "zrk", "bloom", "debloom", "branching"})
+    {
+        if (H5Lexists(file, step.c_str(), H5P_DEFAULT) > 0 &&
+            H5Aexists_by_name(file, step.c_str(), "xml", H5P_DEFAULT) > 0)
+            steps += step + " ";
+    }
+    CPPUNIT_ASSERT(H5Fclose(file) >= 0);
+    return steps;
+}
+
+/// Makes "damaged.h5" from a sound file.
+void damageCopyOf(const std::string& path, const std::function<herr_t(hid_t)>& damage)
+{
+    writeFile("damaged.h5", readFile(path));
+    const hid_t file = H5Fopen("damaged.h5", H5F_ACC_RDWR, H5P_DEFAULT);
+    CPPUNIT_ASSERT(damage(file) >= 0);
+    CPPUNIT_ASSERT(H5Fclose(file) >= 0);
+}
+
+/// Runs the action in a new process, which exits with 0 unless the action throws.
+pid_t startProcess(const std::function<void()>& action)
+{
+    const pid_t child = fork();
+    CPPUNIT_ASSERT(child >= 0);
+    if (child != 0)
+        return child;
+
+    try
+    {
+        action();
+        _exit(0);
+    }
+    catch (...)
+    {
+        _exit(1);
+    }
+}
+
+int statusOf(pid_t child)
+{
+    int status = 0;
+    CPPUNIT_ASSERT(waitpid(child, &status, 0) == child);
+    return status;
+}
+
+} // namespace
+
+class GraphBuildTest : public FolderFixture
+{
+    QUORL_SUITE(GraphBuildTest);
+    QUORL_CHECK(whatEachOptionKeeps);
+    QUORL_CHECK(defaultsAndInformation);
+    QUORL_CHECK(branchingStepAlone);
+    QUORL_CHECK(badOptionsMakeNoFile);
+    QUORL_CHECK(noSolidKmers);
+    QUORL_CHECK(outputsNeverReplaceInputs);
+    QUORL_CHECK(badInputSparesTheOldGraph);
+    QUORL_CHECK(refusedWrites);
+    QUORL_CHECK(killedBuild);
+    QUORL_CHECK(twoBuildsInOneFolder);
+    QUORL_CHECK(onlyWholeGraphsReopen);
+    CPPUNIT_TEST_SUITE_END();
+
+public:
+    void whatEachOptionKeeps()
+    {
+        const std::string allSteps = "bankconverter zrk bloom debloom branching ";
+        const struct
+        {
+            const char* options;
+            unsigned state;
+            Names files;
+            std::string steps;
+        } cases[] = {
+            {"-mphf none -misspelt 3", 63, {"g.h5"}, allSteps},
+            {"-debloom none", 63, {"g.h5"}, allSteps},
+            {"-bank-convert keep", 63, {"g.h5", "dummy.bin"}, allSteps},
+            {"-bank-convert none", 63, {"g.h5", "dummy.bin"}, allSteps},
+            {"-branching-nodes none", 31, {"g.h5"}, "bankconverter zrk bloom debloom "},
+            {"-bloom none", 7, {"g.h5"}, "bankconverter zrk "},
+            {"-solid-kmers-out null", 57, {"g.h5"}, "bloom debloom branching "},
+            {"-solid-kmers-out none -bloom none", 1, {"g.h5"}, ""},
+            {"-solid-kmers-out solid -branching-nodes none", 25, {"g.h5", "solid.h5"}, "bloom debloom "},
+        };
+
+        for (const auto& [options, state, files, steps] : cases)
+        {
+            for (const std::string& file : filesHere())
+                std::filesystem::remove(file);
+
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(options, state,
+                                         graphOf(_reads, K, std::string("-out g ") + options).getState());
+            CPPUNIT_ASSERT_MESSAGE(options, filesHere() == files);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(options, steps, stepsIn("g.h5"));
+
+            const Graph reopened("g");
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(options, state, reopened.getState());
+            const bool listsNodes = textThrownBy([&] { reopened.getNodes(); }).empty();
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(options, steps.find("zrk") != std::string::npos, listsNodes);
+        }
+        CPPUNIT_ASSERT_EQUAL(std::string("bankconverter zrk "), stepsIn("solid.h5"));
+    }
+
+    void defaultsAndInformation()
+    {
+        const std::string read = randomLetters(33, 1);
+        writeFile("reads.fa", fastaOf({read, read, read, randomLetters(40, 2)}));
+        std::filesystem::create_directory("out");
+
+        Graph built;
+        const std::string progress =
+            outputOf(stderr, [&] { built = Graph::create("-in reads.fa -out-dir out -verbose 2"); });
+        ASSERT_HOLDS(progress, "Bank: fasta to binary");
+        ASSERT_HOLDS(progress, "Graph: build branching nodes           ");
+        CPPUNIT_ASSERT(abundancesListed(built.getNodes(), 31) == countByStrings({read}, 31, 3));
+        CPPUNIT_ASSERT_EQUAL(std::string("66.7"), built.getInfo().getStr("percentage"));
+
+        const Graph reopened("out/reads.h5");
+        CPPUNIT_ASSERT(built.getName().empty() && reopened.getName() == "reads");
+        CPPUNIT_ASSERT(built.getInfo().getKeys() == reopened.getInfo().getKeys());
+        CPPUNIT_ASSERT_EQUAL(std::int64_t{3}, reopened.getInfo().getInt("kmers_nb_solid"));
+
+        CPPUNIT_ASSERT_EQUAL(std::string(), outputOf(stderr, [&] { graphOfFile("reads.fa"); }));
+    }
+
+    void branchingStepAlone()
+    {
+        using Step = core::debruijn::impl::BranchingAlgorithm<32>;
+        const Graph graph = graphOf(_reads, K, "-branching-nodes none");
+        const Ref<Storage> storage = StorageFactory(STORAGE_HDF5).create("apart", true, false);
+        Step(graph, *storage, core::tools::misc::BRANCHING_STORED, 3).execute();
+        CPPUNIT_ASSERT_EQUAL(std::string("stored"), storage->getGroup("branching").getProperty("kind"));
+
+        Step reopened(*storage);
+        Abundances stored;
+        for (const Step::Count& record : itemsOf(reopened.getBranchingCollection()->iterator()))
+            stored[record.value.toString(K)] = record.abundance;
+        CPPUNIT_ASSERT(stored == abundancesListed(graph.getBranchingNodes(), K));
+        ASSERT_FAILS_WITH("needs a graph", reopened.execute());
+    }
+
+    void badOptionsMakeNoFile()
+    {
+        const std::pair<const char*, const char*> cases[] = {
+            {"-kmer-size 0", "'0' for -kmer-size"},
+            {"-kmer-size -1", "'-1' for -kmer-size"},
+            {"-kmer-size long", "'long' for -kmer-size"},
+            {"-kmer-size 128", "Graph failure because of unhandled kmer size 128"},
+            {"-abundance -1", "'-1' for -abundance"},
+            {"-max-memory -1", "'-1' for -max-memory"},
+            {"-max-memory 4294967297", "too large"},
+            {"-max-disk -1", "'-1' for -max-disk"},
+            {"-nb-cores -1", "'-1' for -nb-cores"},
+            {"-bank-convert x", "bad bank convert kind 'x'"},
+            {"-bloom x", "bad Bloom kind 'x'"},
+            {"-debloom x", "bad debloom kind 'x'"},
+            {"-branching-nodes NONE", "bad branching kind 'NONE'"},
+            {"-mphf x", "bad mphf kind 'x'"},
+            {"-out missing/g", "no folder missing"},
+            {"-out-dir missing", "no folder missing"},
+            {"-solid-kmers-out missing/s", "no folder missing"},
+            {"-out g -solid-kmers-out ./g.h5", "the same file"},
+            {"-solid-kmers-out dummy", "the same file"},
+        };
+        for (const auto& [options, message] : cases)
+        {
+            ASSERT_FAILS_WITH(message, Graph::create(newBank(_reads), "%s -bank-convert keep", options));
+            CPPUNIT_ASSERT_MESSAGE(options, filesHere().empty());
+        }
+
+        CPPUNIT_ASSERT_THROW(Graph::create("-kmer-size 31"), OptionFailure);
+        CPPUNIT_ASSERT_THROW(Graph::create(newBank(_reads), "-kmer-size"), OptionFailure);
+        core::tools::misc::impl::Properties none;
+        ASSERT_FAILS_WITH("Empty property '-kmer-size'", Graph(newBank(_reads), &none));
+    }
+
+    void noSolidKmers()
+    {
+        for (const std::string& content :
+             {fastaOf({randomLetters(50, 1)}), fastaOf({"ACGT", std::string(50, 'N')}), std::string()})
+        {
+            writeFile("reads.fa", content);
+            CPPUNIT_ASSERT_EQUAL(std::string("NO SOLID KMERS FOUND..."),
+                                 textThrownBy([] { graphOfFile("reads.fa", "-abundance 2"); }));
+            CPPUNIT_ASSERT(filesHere() == (Names{"reads.fa", "reads.h5"}));
+            ASSERT_FAILS_WITH("reads.h5 holds no finished graph", Graph("reads"));
+        }
+    }
+
+    void outputsNeverReplaceInputs()
+    {
+        const std::string fasta = fastaOf(_reads);
+        const Names inputs = {"reads.fa", "reads.h5", "reads.bin"};
+        for (const std::string& input : inputs)
+            writeFile(input, fasta);
+        writeFile("album", "reads.fa\nreads.h5\n");
+        std::filesystem::create_directory_symlink(".", "here");
+        const Names before = filesHere();
+
+        const std::pair<const char*, const char*> cases[] = {{"reads.h5", ""},
+                                                             {"reads.fa,reads.h5", "-out reads"},
+                                                             {"album", "-out here/reads"},
+                                                             {"reads.h5", "-out g -solid-kmers-out reads"},
+                                                             {"reads.bin", "-out g -bank-convert keep"}};
+        for (const auto& [input, options] : cases)
+            ASSERT_FAILS_WITH("would replace an input", graphOfFile(input, options));
+        ASSERT_FAILS_WITH("the same file", graphOfFile("reads.fa", "-out here/g -solid-kmers-out g"));
+
+        CPPUNIT_ASSERT(filesHere() == before);
+        for (const std::string& input : inputs)
+            CPPUNIT_ASSERT_MESSAGE(input, readFile(input) == fasta);
+
+        // A kept binary bank is a sound input as long as its copy is a temporary one.
+        const std::string shape = shapeOf(graphOfFile("reads.fa", "-out g -bank-convert keep"));
+        CPPUNIT_ASSERT_EQUAL(shape, shapeOf(graphOfFile("reads.bin", "-out g")));
+    }
+
+    void badInputSparesTheOldGraph()
+    {
+        graphOf(_reads, K, "-out g");
+        const std::string oldGraph = readFile("g.h5");
+        const std::string compressed = gzipped(fastaOf(sampleReads(6000, 2)));
+        writeFile("cut.fa.gz", compressed.substr(0, compressed.size() - 100));
+        writeFile("noise", std::string("\x7F\x01\0\x55", 4) + compressed);
+        const Names before = filesHere();
+
+        for (const char* const input : {"missing.fa", "cut.fa.gz", "noise"})
+        {
+            ASSERT_FAILS_WITH(input, graphOfFile(input, "-out g"));
+            CPPUNIT_ASSERT_MESSAGE(input, filesHere() == before && readFile("g.h5") == oldGraph);
+        }
+    }
+
+    /// The limit on the size of a file sweeps past that of the graph, so the refusal strikes every step in turn.
+    void refusedWrites()
+    {
+        for (const std::string options : {"-out g", "-out g -solid-kmers-out solid -debloom original"})
+        {
+            const std::string shape = shapeOf(graphOf(_reads, K, options));
+            std::uintmax_t needed = 0;
+            for (const std::string& file : filesHere())
+                needed = std::max(needed, std::filesystem::file_size(file));
+
+            for (std::uintmax_t limit = needed - 1; limit > 0; limit -= std::min(limit, needed / 40))
+            {
+                for (const std::string& file : filesHere())
+                    std::filesystem::remove(file);
+                outputOf(stdout, [&] { buildWithin(limit, options, shape); });
+                CPPUNIT_ASSERT(std::ranges::includes(Names{"g.h5", "solid.h5"}, filesHere()));
+            }
+        }
+    }
+
+    /// Here the signal of a refused write is left to end the process, at any point of the graph's file.
+    void killedBuild()
+    {
+        graphOf(_reads, K, "-out g");
+        const std::uintmax_t size = std::filesystem::file_size("g.h5");
+        for (const std::uintmax_t limit : {size / 4, size / 2, size * 3 / 4, size - 1})
+        {
+            std::filesystem::remove("g.h5");
+            const auto build = [&]
+            {
+                const ResourceLimit noCoreFile(RLIMIT_CORE, 0);
+                const ResourceLimit smallFiles(RLIMIT_FSIZE, limit);
+                std::signal(SIGXFSZ, SIG_DFL);
+                graphOf(_reads, K, "-out g");
+            };
+            CPPUNIT_ASSERT(WIFSIGNALED(statusOf(startProcess(build))));
+
+            // In a process of its own, since HDF5 leaks memory when it meets a header that was written in part.
+            CPPUNIT_ASSERT_EQUAL(0, statusOf(startProcess([] { ASSERT_FAILS_WITH("g.h5", Graph("g")); })));
+        }
+    }
+
+    /// The banks have one name, and the user's files those of the scratch files.
+    void twoBuildsInOneFolder()
+    {
+        Names files = {"dummy.bin", "none.h5", "cfp", "debloom", "debloom2", "t2_kmers"};
+        for (const std::string& file : files)
+            writeFile(file, "mine");
+
+        const Reads other = sampleReads(500, 3);
+        const pid_t child = startProcess([&] { graphOf(other, K, "-out second -solid-kmers-out none"); });
+        graphOf(_reads, K, "-out first -solid-kmers-out none");
+        CPPUNIT_ASSERT_EQUAL(0, statusOf(child));
+
+        for (const std::string& file : files)
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(file, std::string("mine"), readFile(file));
+        files.insert({"first.h5", "second.h5"});
+        CPPUNIT_ASSERT(filesHere() == files);
+        CPPUNIT_ASSERT_EQUAL(shapeOf(graphOf(_reads, K)), shapeOf(Graph("first")));
+        CPPUNIT_ASSERT_EQUAL(shapeOf(graphOf(other, K)), shapeOf(Graph("second")));
+    }
+
+    void onlyWholeGraphsReopen()
+    {
+        ASSERT_FAILS_WITH("missing.h5", Graph("missing"));
+        CPPUNIT_ASSERT(filesHere().empty());
+
+        graphOf(_reads, K, "-out g");
+        const std::string sound = readFile("g.h5");
+        for (const std::string& content : {std::string(), fastaOf(_reads), sound.substr(0, sound.size() - 1)})
+        {
+            writeFile("damaged.h5", content);
+            ASSERT_FAILS_WITH("damaged.h5", Graph("damaged"));
+            CPPUNIT_ASSERT(readFile("damaged.h5") == content);
+        }
+
+        for (const char* const piece : {"bankconverter", "zrk", "zrk/solid", "bloom", "bloom/bloom", "debloom",
+                                        "debloom/bloom3", "debloom/cfp", "branching", "branching/nodes"})
+        {
+            damageCopyOf("g.h5", [&](hid_t file) { return H5Ldelete(file, piece, H5P_DEFAULT); });
+            ASSERT_FAILS_WITH(piece, Graph("damaged"));
+        }
+        for (const char* const property : {"state", "kmer_size"})
+        {
+            damageCopyOf("g.h5", [&](hid_t file) { return H5Adelete(file, property); });
+            ASSERT_FAILS_WITH(property, Graph("damaged"));
+        }
+
+        const Ref<Storage> forged = StorageFactory(STORAGE_HDF5).create("forged", true, false);
+        forged->getRoot().addProperty("state", "1");
+        forged->getRoot().addProperty("kmer_size", "128");
+        forged->flush();
+        ASSERT_FAILS_WITH("unhandled kmer size 128", Graph("forged"));
+    }
+
+private:
+    /// The size of a file varies a little between builds, so one may succeed; then its graph must be whole.
+    void buildWithin(rlim_t fileSize, const std::string& options, const std::string& shape) const
+    {
+        try
+        {
+            const ResourceLimit smallFiles(RLIMIT_FSIZE, fileSize);
+            graphOf(_reads, K, options);
+        }
+        catch (const Exception& failure)
+        {
+            ASSERT_HOLDS(failure.getMessage(), "File too large");
+            ASSERT_FAILS_WITH("g.h5", Graph("g"));
+            return;
+        }
+        CPPUNIT_ASSERT_EQUAL(shape, shapeOf(Graph("g")));
+    }
+
+    const Reads _reads = sampleReads(200, 1);
+};
+
+QUORL_REGISTER_SUITE(GraphBuildTest);
+
+} // namespace quorl::tests

@@ -1,0 +1,378 @@
+#include "Graphs.hpp"
+
+#include <quorl/tools/designpattern/impl/Dispatcher.hpp>
+
+#include <atomic>
+#include <limits>
+
+namespace quorl::tests
+{
+
+using namespace core::debruijn::impl;
+using namespace core::kmer;
+using core::tools::math::Integer;
+using core::tools::math::LargeInt;
+using core::tools::misc::Data;
+
+namespace
+{
+
+/// They part after AGGCGCT and meet again at GGGAGAG.
+const Reads BUBBLE = {"AGGCGCTAGGGAGAGGATGATGAAA", "AGGCGCTCGGGAGAGGATGATGAAA", "AGGCGCTTGGGAGAGGATGATGAAA"};
+
+void assertText(const std::string& expected, const std::string& actual)
+{
+    CPPUNIT_ASSERT_EQUAL(expected, actual);
+}
+
+/// The texts of nodes or edges, each followed by a blank.
+template <typename Items>
+std::string textOf(const Graph& graph, const Items& items)
+{
+    std::string text;
+    for (const auto& item : items)
+        text += graph.toString(item) + " ";
+    return text;
+}
+
+} // namespace
+
+class GraphQueriesTest : public FolderFixture
+{
+    QUORL_SUITE(GraphQueriesTest);
+    QUORL_CHECK(textForms);
+    QUORL_CHECK(nodesFromData);
+    QUORL_CHECK(reversal);
+    QUORL_CHECK(singleNeighbors);
+    QUORL_CHECK(strandOfAPalindrome);
+    QUORL_CHECK(couples);
+    QUORL_CHECK(pathSteps);
+    QUORL_CHECK(pathIterators);
+    QUORL_CHECK(circularPaths);
+    QUORL_CHECK(neighborsOfASet);
+    QUORL_CHECK(listings);
+    QUORL_CHECK(copies);
+    QUORL_CHECK(twoWidthsSideBySide);
+    QUORL_CHECK(impossibleQueries);
+    CPPUNIT_TEST_SUITE_END();
+
+public:
+    void textForms()
+    {
+        const Graph graph(3);
+        const Node acg(7);
+        const Node cgt(7, STRAND_REVCOMP);
+        const Edge edge{acg, Node(28), NUCL_A, DIR_OUTCOMING};
+
+        assertText("CGT", graph.toString(cgt));
+        assertText("[ACG --A--> CGA]", graph.toString(edge));
+        assertText("[ACG <--N-- CGT]", graph.toString(Edge{acg, cgt, NUCL_UNKNOWN, DIR_ALL}));
+        assertText("[ACG --A,12--> CGA]",
+                   graph.toString(BranchingEdge{BranchingNode(7), BranchingNode(28), NUCL_A, DIR_OUTCOMING, 12}));
+
+        assertText("[ 7 / REV]", graph.debugString(acg, STRAND_REVCOMP, 0));
+        assertText("[ 7 / FWD]", graph.debugString(cgt, STRAND_FORWARD, 0));
+        assertText("[ CGT / REV]", graph.debugString(acg, STRAND_REVCOMP, 1));
+        assertText("[ CGT / FWD]", graph.debugString(cgt, STRAND_FORWARD, 2));
+        assertText("[ ACG / REV]", graph.debugString(cgt, STRAND_ALL, 1));
+        assertText("[(7,1) <--G-- (1c,0)]",
+                   graph.debugString(Edge{cgt, Node(28), NUCL_G, DIR_INCOMING}, STRAND_ALL, 0));
+        assertText("[[ ACG / FWD] --A--> [ CGA / FWD]]", graph.debugString(edge, STRAND_FORWARD, 1));
+        assertText("[ACG --A--> CGA]", graph.debugString(edge, STRAND_REVCOMP, 2));
+        assertText("", graph.debugString(acg, STRAND_ALL, 3) + graph.debugString(edge, STRAND_ALL, 3));
+
+        assertText("[ 1.5 / FWD]", Graph(40).debugString(Node(LargeInt<2>::fromWords({5, 1}))));
+    }
+
+    /// The offset counts bytes, also where a byte holds four letters.
+    void nodesFromData()
+    {
+        const Graph graph(5);
+        Data packed;
+        packed.assign("\x1B\xE4\x40", 9, Data::BINARY);
+        assertText("ACTGG", graph.toString(graph.buildNode(packed, 0)));
+        assertText("GTCAC", graph.toString(graph.buildNode(packed, 1)));
+        assertText("CTGGT", graph.toString(graph.buildNode(Data("ACTGGT"), 1)));
+
+        ASSERT_FAILS_WITH("no kmer of size 5", graph.buildNode(Data("ACTGGT"), 2));
+        ASSERT_FAILS_WITH("no kmer of size 5", graph.buildNode(packed, 2));
+        ASSERT_FAILS_WITH("no kmer of size 5",
+                          graph.buildNode(packed, std::numeric_limits<std::size_t>::max() / 4 + 1));
+    }
+
+    void reversal()
+    {
+        const Graph graph(3);
+        const BranchingNode reversed = graph.reverse(BranchingNode(7, STRAND_ALL, 9));
+        CPPUNIT_ASSERT(reversed.kmer == 7 && reversed.strand == STRAND_FORWARD && reversed.abundance == 9);
+
+        // The first node is stored on the forward strand in one pair, and on the reverse strand in the other.
+        for (const auto& [from, to, back] :
+             {std::array{"ACG", "CGC", "[CGC <--T-- ACG]"}, std::array{"GGA", "GAC", "[GAC <--C-- GGA]"}})
+        {
+            const Edge edge{nodeOf(graph, from), nodeOf(graph, to), NUCL_C, DIR_OUTCOMING};
+            assertText(back, graph.toString(graph.reverse(edge)));
+            assertText(graph.toString(edge), graph.toString(graph.reverse(graph.reverse(edge))));
+        }
+    }
+
+    void singleNeighbors()
+    {
+        const Graph graph = graphOf(BUBBLE, 7);
+        const Node node = nodeOf(graph, "GGCGCTC");
+        const auto neighbor = [&](Direction direction, Nucleotide letter)
+        {
+            bool exists = true;
+            const Node found = graph.getNode(node, direction, letter, exists);
+            return graph.toString(found) + (exists ? " yes" : " no");
+        };
+
+        assertText("GCGCTCG yes", neighbor(DIR_OUTCOMING, NUCL_G));
+        assertText("AGGCGCT yes", neighbor(DIR_INCOMING, NUCL_A));
+        assertText("AAAAAAA no", neighbor(DIR_OUTCOMING, NUCL_A));
+        assertText("AGGCGCT yes", neighbor(DIR_ALL, NUCL_A));
+        assertText("GCGCTCG no", neighbor(DIR_ALL, NUCL_G));
+        assertText("AAAAAAA yes", neighbor(Direction{}, NUCL_G));
+        ASSERT_FAILS_WITH("nucleotide", neighbor(DIR_OUTCOMING, NUCL_UNKNOWN));
+
+        // Its value is that of the other strand, whose successor therefore comes first.
+        assertText("AGCGCCT GCGCTCG ", textOf(graph, graph.getNodeValues(node.kmer)));
+        CPPUNIT_ASSERT(!graph.isEdge(node, nodeOf(graph, "GGCGCTA")) && !graph.isEdge(node, node));
+        CPPUNIT_ASSERT_EQUAL(0, graph.queryAbundance(node));
+    }
+
+    void strandOfAPalindrome()
+    {
+        const Graph graph = graphOf({"AACGT"}, 4);
+        const Node palindrome = nodeOf(graph, "ACGT");
+        CPPUNIT_ASSERT(palindrome.strand == STRAND_FORWARD);
+        CPPUNIT_ASSERT(graph.getNodes(nodeOf(graph, "AACG"), DIR_OUTCOMING)[0].strand == STRAND_REVCOMP);
+
+        const auto strandOfMutant = [&](const Node& node)
+        {
+            const Graph::Vector<Node> mutants = graph.mutate(node, 0, 0);
+            CPPUNIT_ASSERT(mutants.size() > 0 && mutants[0].kmer == palindrome.kmer);
+            return mutants[0].strand;
+        };
+        CPPUNIT_ASSERT(strandOfMutant(palindrome) == STRAND_REVCOMP);
+        CPPUNIT_ASSERT(strandOfMutant(graph.reverse(palindrome)) == STRAND_FORWARD);
+    }
+
+    void couples()
+    {
+        const Graph graph = graphOf({"GGCATTCA", "GGCATTCC", "GGCATTCG", "TACCAGAC", "TACCAGAT", "TACCAGAG"}, 7);
+        const Node first = nodeOf(graph, "GGCATTC");
+        const Node second = nodeOf(graph, "TACCAGA");
+
+        std::string text;
+        for (const auto& [left, right] : graph.getNodesCouple(first, second, DIR_OUTCOMING))
+            text += textOf(graph, std::array{left, right});
+        assertText("GCATTCC ACCAGAC GCATTCG ACCAGAG ", text);
+
+        const auto edges = graph.getEdgesCouple(first, second, DIR_OUTCOMING);
+        CPPUNIT_ASSERT(edges.size() == 2);
+        assertText("[GGCATTC --G--> GCATTCG] [TACCAGA --G--> ACCAGAG] ",
+                   textOf(graph, std::array{edges[1].first, edges[1].second}));
+
+        CPPUNIT_ASSERT(graph.getNodesCouple(first, second, Direction{}).size() == 0);
+        ASSERT_FAILS_WITH("NOT IMPLEMENTED", graph.getNodesCouple(first, second, DIR_INCOMING));
+        ASSERT_FAILS_WITH("NOT IMPLEMENTED", graph.getEdgesCouple(first, second, DIR_ALL));
+    }
+
+    void pathSteps()
+    {
+        const Graph graph = graphOf(BUBBLE, 7);
+        const struct
+        {
+            const char* kmer;
+            Direction direction;
+            int result;
+            Nucleotide letter;
+        } steps[] = {{"GGCGCTC", DIR_OUTCOMING, 1, NUCL_G},        {"AGGCGCT", DIR_INCOMING, 0, NUCL_UNKNOWN},
+                     {"AGGCGCT", DIR_OUTCOMING, -1, NUCL_UNKNOWN}, {"CGGGAGA", DIR_OUTCOMING, -2, NUCL_G},
+                     {"GGCGCTC", DIR_INCOMING, -2, NUCL_C},        {"GGCGCTC", DIR_ALL, -1, NUCL_UNKNOWN}};
+
+        for (const auto& step : steps)
+        {
+            Nucleotide letter = NUCL_UNKNOWN;
+            const Node node = nodeOf(graph, step.kmer);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(step.kmer, step.result, graph.simplePathAvance(node, step.direction));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(step.kmer, step.result, graph.simplePathAvance(node, step.direction, letter));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(step.kmer, step.letter, letter);
+        }
+    }
+
+    /// Before a node where ways join, the node iterator stays behind and the edge iterator steps in.
+    void pathIterators()
+    {
+        const Graph graph = graphOf(BUBBLE, 7);
+        const Node start = nodeOf(graph, "GCTCGGG");
+
+        Graph::Iterator<Node> nodes = graph.getSimpleNodeIterator(start, DIR_OUTCOMING);
+        CPPUNIT_ASSERT(nodes.isDone() && nodes.rank() == 0 && nodes.size() == 0);
+        assertText("CTCGGGA TCGGGAG CGGGAGA ", textOf(graph, itemsOf(nodes)));
+        CPPUNIT_ASSERT(nodes.rank() == 3);
+        assertText("CGGGAGA", graph.toString(*nodes));
+        CPPUNIT_ASSERT(itemsOf(nodes).empty() && nodes.rank() == 0);
+
+        Graph::Iterator<Edge> edges = graph.getSimpleEdgeIterator(start, DIR_INCOMING);
+        assertText("[GCTCGGG <--N-- GCTCGGG]", graph.toString(*edges));
+        CPPUNIT_ASSERT(itemsOf(edges).size() == 3);
+        assertText("[GGCGCTC <--C-- AGGCGCT]", graph.toString(*edges));
+    }
+
+    void circularPaths()
+    {
+        const std::string circle = randomLetters(40, 1);
+        const Graph graph = graphOf({circle + circle, std::string(20, 'C'), "GATTACAGATTTCGGA"}, 15);
+
+        const std::string start = circle.substr(0, 15);
+        for (const Direction side : {DIR_OUTCOMING, DIR_INCOMING})
+        {
+            const auto ways = graph.getBranchingEdgeNeighbors(nodeOf(graph, start), side);
+            CPPUNIT_ASSERT(ways.size() == 1 && ways[0].distance == circle.size());
+            assertText(start, graph.toString(ways[0].to));
+        }
+        assertText("[CCCCCCCCCCCCCCC --C,1--> CCCCCCCCCCCCCCC] [GGGGGGGGGGGGGGG --G,1--> GGGGGGGGGGGGGGG] ",
+                   textOf(graph, graph.getBranchingEdgeValues(nodeOf(graph, std::string(15, 'G')).kmer)));
+
+        // Asked in both directions, two lone nodes lead back and forth to each other.
+        const auto ways = graph.getBranchingEdgeNeighbors(nodeOf(graph, "GATTACAGATTTCGG"), DIR_ALL);
+        CPPUNIT_ASSERT(ways.size() == 1 && ways[0].direction == DIR_ALL);
+
+        Graph::Iterator<Node> endless = graph.getSimpleNodeIterator(nodeOf(graph, start), DIR_OUTCOMING);
+        for (endless.first(); endless.rank() < 3 * circle.size(); endless.next())
+            CPPUNIT_ASSERT(!endless.isDone());
+    }
+
+    /// The sizes lie on both sides of the one from which threads are used.
+    void neighborsOfASet()
+    {
+        const Graph graph = graphOf(sampleReads(60, 2), 11);
+        Graph::Iterator<BranchingNode> listing = graph.getBranchingNodes();
+        const std::vector<BranchingNode> branching = itemsOf(listing);
+        CPPUNIT_ASSERT(branching.size() >= 43);
+
+        for (const std::size_t size : {0, 7, 8, 15, 43})
+        {
+            const std::set<BranchingNode> nodes(branching.begin(), branching.begin() + size);
+            std::set<BranchingNode> expected;
+            for (const BranchingNode& node : nodes)
+            {
+                for (const BranchingNode& strand : {node, graph.reverse(node)})
+                {
+                    const auto ends = graph.getBranchingNodeNeighbors(strand, DIR_OUTCOMING);
+                    expected.insert(ends.begin(), ends.end());
+                }
+            }
+            assertText(textOf(graph, expected), textOf(graph, graph.neighbors(nodes.begin(), nodes.end())));
+        }
+    }
+
+    void listings()
+    {
+        const Reads reads = sampleReads(60, 3);
+        const Graph graph = graphOf(reads, 21);
+        const std::size_t nbNodes = countByStrings(reads, 21).size();
+
+        Graph::Iterator<Node> nodes = graph.getNodes();
+        CPPUNIT_ASSERT(nodes.isDone() && nodes.rank() == 0 && nodes.size() == nbNodes);
+        nodes.first();
+        CPPUNIT_ASSERT(nodes.rank() == 1);
+
+        // After a parallel walk, whose batches are gone, a plain one must not write into them.
+        const Graph unstored = graphOf(reads, 21, "-branching-nodes none -out unstored");
+        Graph::Iterator<BranchingNode> filtered = unstored.getBranchingNodes();
+        std::atomic<std::size_t> count = 0;
+        core::tools::dp::impl::Dispatcher(3).iterate(
+            &filtered, [&](const Node&) { ++count; }, 7);
+        CPPUNIT_ASSERT(itemsOf(filtered).size() == count && filtered.size() == 0);
+
+        core::tools::dp::impl::Dispatcher(3).iterate(
+            &nodes, [](const Node&) {}, 7);
+        CPPUNIT_ASSERT(nodes.isDone() && nodes.rank() == nbNodes);
+        CPPUNIT_ASSERT(itemsOf(nodes).size() == nbNodes && nodes.rank() == nbNodes);
+
+        Graph::Iterator<BranchingNode> stored = graph.getBranchingNodes();
+        const std::vector<BranchingNode> branching = itemsOf(stored);
+        CPPUNIT_ASSERT(stored.size() == count && std::is_sorted(branching.begin(), branching.end()));
+    }
+
+    void copies()
+    {
+        const std::string read = randomLetters(50, 4);
+        Graph assigned = graphOf(BUBBLE, 7);
+        {
+            const Graph source = graphOf({read}, 40, "-out wide -debloom original");
+            const Graph copy = source;
+            CPPUNIT_ASSERT(copy.getInfo().getKeys() == std::set<std::string>{"graph"});
+            CPPUNIT_ASSERT(copy.getState() == 63 && copy.getKinds().debloom == core::tools::misc::DEBLOOM_ORIGINAL);
+            CPPUNIT_ASSERT(copy.outdegree(nodeOf(copy, read)) == 1);
+
+            assigned = source;
+            assertText(source.getInfo().getXML(), assigned.getInfo().getXML());
+        }
+        assigned.remove();
+        CPPUNIT_ASSERT(filesHere() == std::set<std::string>{"dummy.h5"});
+        CPPUNIT_ASSERT(abundancesListed(assigned.getNodes(), 40) == countByStrings({read}, 40));
+    }
+
+    void twoWidthsSideBySide()
+    {
+        const std::string read = randomLetters(100, 5);
+        const Graph narrow = graphOf({read}, 31, "-out narrow");
+        CPPUNIT_ASSERT(Integer::getType() == 1);
+        const Graph wide = graphOf({read}, 96, "-out wide");
+        CPPUNIT_ASSERT(Integer::getType() == 4);
+
+        for (const Graph* graph : {&narrow, &wide})
+        {
+            const std::size_t k = graph->getKmerSize();
+            const Node node = nodeOf(*graph, read);
+            CPPUNIT_ASSERT(abundancesListed(graph->getNodes(), k) == countByStrings({read}, k));
+            assertText(read.substr(100 - k) + " ",
+                       textOf(*graph, graph->getBranchingNodeNeighbors(node, DIR_OUTCOMING)));
+
+            bool exists = false;
+            for (const Node& unused : {graph->getNodes(node, DIR_ALL)[7], graph->getEdges(node, DIR_ALL)[7].to,
+                                       graph->getNode(node, DIR_INCOMING, NUCL_A, exists), *graph->getNodes()})
+                assertText(std::string(k, 'A'), graph->toString(unused));
+        }
+
+        const Node own = nodeOf(narrow, read);
+        const Node foreign = nodeOf(wide, read);
+        ASSERT_FAILS_WITH("another width", narrow.getEdges(foreign, DIR_ALL));
+        ASSERT_FAILS_WITH("another width", narrow.isEdge(own, foreign));
+        ASSERT_FAILS_WITH("another width", narrow.getNodesCouple(own, foreign, DIR_OUTCOMING));
+        ASSERT_FAILS_WITH("another width", wide.contains(own));
+        ASSERT_FAILS_WITH("another width", wide.toString(own));
+    }
+
+    void impossibleQueries()
+    {
+        const Graph complete = graphOf(BUBBLE, 7);
+        const Node node = nodeOf(complete, BUBBLE[0]);
+        ASSERT_FAILS_WITH("no position 7", complete.getNT(node, 7));
+        ASSERT_FAILS_WITH("no position 7", complete.mutate(node, 7, 0));
+
+        for (const Graph& graph : {graphOf(BUBBLE, 7, "-bloom none -out bare"), Graph(7)})
+        {
+            ASSERT_FAILS_WITH("no node container", graph.getNodes(node, DIR_ALL));
+            ASSERT_FAILS_WITH("no node container", graph.contains(node));
+            ASSERT_FAILS_WITH("no node container", graph.mutate(node, 0, 0));
+        }
+        const Graph reopened("bare");
+        ASSERT_FAILS_WITH("no node container", reopened.getBranchingNodes().first());
+
+        Graph empty;
+        ASSERT_FAILS_WITH("no kmer size", empty.toString(node));
+        assertText("Iteration impossible (no solid nodes available)", textThrownBy([&] { empty.getNodes(); }));
+        assertText("Iteration impossible (no solid nor branching nodes available)",
+                   textThrownBy([&] { empty.getBranchingNodes(); }));
+        empty.remove();
+    }
+};
+
+QUORL_REGISTER_SUITE(GraphQueriesTest);
+
+} // namespace quorl::tests
