@@ -21,11 +21,19 @@ public:
         this->requirePieces({bloom, level2, level3, level4, finalSet});
     }
 
-    /// A filter is only ever sure of a refusal, so the first level that refuses decides.
-    bool contains(const Item& item) override
+    bool contains(const Item& item) override { return _bloom->contains(item) && passesCascade(item); }
+
+    void containsEach(const Item* items, std::size_t length, bool* answers) override
     {
-        if (!_bloom->contains(item))
-            return false;
+        _bloom->containsEach(items, length, answers);
+        for (std::size_t i = 0; i < length; ++i)
+            answers[i] = answers[i] && passesCascade(items[i]);
+    }
+
+private:
+    /// A filter is only ever sure of a refusal, so the first level that refuses decides.
+    bool passesCascade(const Item& item)
+    {
         if (!_level2->contains(item))
             return true;
         if (!_level3->contains(item))
@@ -33,7 +41,6 @@ public:
         return !_level4->contains(item) || _finalSet->contains(item);
     }
 
-private:
     Ref<Piece> _bloom;
     Ref<Piece> _level2;
     Ref<Piece> _level3;

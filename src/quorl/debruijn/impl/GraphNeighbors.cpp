@@ -82,8 +82,12 @@ bool Graph::isBranching(const Node& node) const
 {
     const auto query = [&](const auto& navigator)
     {
-        const auto reading = navigator.readingOf(node);
-        return navigator.degree(reading, DIR_OUTCOMING) != 1 || navigator.degree(reading, DIR_INCOMING) != 1;
+        int nbOut = 0;
+        int nbIn = 0;
+        navigator.forEachNeighbor(navigator.readingOf(node), DIR_ALL,
+                                  [&](const auto&, Direction side, kmer::Nucleotide)
+                                  { ++(side == DIR_OUTCOMING ? nbOut : nbIn); });
+        return nbOut != 1 || nbIn != 1;
     };
     return navigate(*_data, query);
 }

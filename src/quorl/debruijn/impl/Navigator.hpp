@@ -3,6 +3,8 @@
 #include <quorl/debruijn/impl/Edge.hpp>
 #include <quorl/debruijn/impl/GraphData.hpp>
 
+#include <iterator>
+
 namespace quorl::core::debruijn::impl
 {
 
@@ -89,12 +91,7 @@ public:
     }
 
     /// Asks the node container, and throws Exception when there is none.
-    bool holds(const Type& canonical) const
-    {
-        if (_container == nullptr)
-            throw system::Exception("the graph has no node container: it was not built with a Bloom filter");
-        return _container->contains(canonical);
-    }
+    bool holds(const Type& canonical) const { return container().contains(canonical); }
 
     bool holds(const Reading& reading) const { return holds(canonicalOf(reading)); }
 
@@ -102,16 +99,21 @@ public:
     template <typename Functor>
     void forEachNeighbor(const Reading& reading, Direction direction, Functor&& functor) const
     {
-        for (const Direction side : SIDES)
-        {
-            if ((direction & side) == 0)
-                continue;
-            for (const kmer::Nucleotide letter : LETTERS)
-            {
-                if (const Reading neighbor = move(reading, side, letter); holds(neighbor))
-                    functor(neighbor, side, letter);
-            }
-        }
+        Type candidates[std::size(SIDES) * std::size(LETTERS)];
+        std::size_t nbCandidates = 0;
+        forEachMove(direction, [&](Direction side, kmer::Nucleotide letter)
+                    { candidates[nbCandidates++] = canonicalOf(move(reading, side, letter)); });
+        if (nbCandidates == 0)
+            return;
+
+        bool held[std::size(candidates)];
+        container().containsEach(candidates, nbCandidates, held);
+        forEachMove(direction,
+                    [&, next = held](Direction side, kmer::Nucleotide letter) mutable
+                    {
+                        if (*next++)
+                            functor(move(reading, side, letter), side, letter);
+                    });
     }
 
     std::size_t degree(const Reading& reading, Direction direction) const
@@ -126,6 +128,25 @@ public:
     static constexpr kmer::Nucleotide LETTERS[] = {kmer::NUCL_A, kmer::NUCL_C, kmer::NUCL_T, kmer::NUCL_G};
 
 private:
+    template <typename Functor>
+    static void forEachMove(Direction direction, Functor functor)
+    {
+        for (const Direction side : SIDES)
+        {
+            if ((direction & side) == 0)
+                continue;
+            for (const kmer::Nucleotide letter : LETTERS)
+                functor(side, letter);
+        }
+    }
+
+    IContainerNode<Type>& container() const
+    {
+        if (_container == nullptr)
+            throw system::Exception("the graph has no node container: it was not built with a Bloom filter");
+        return *_container;
+    }
+
     static Type canonicalOf(const Reading& reading) { return smallerOf(reading.forward, reading.reversed); }
 
     Reading append(const Reading& reading, kmer::Nucleotide letter) const

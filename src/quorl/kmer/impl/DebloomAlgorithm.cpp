@@ -39,6 +39,7 @@ constexpr char NAME[] = "debloom";
 
 constexpr std::size_t EXTENSION_CACHE_SIZE = 50000;
 constexpr std::size_t CACHE_SIZE = 8192;
+constexpr std::size_t NB_NEIGHBORS = 8;
 constexpr int NB_CASCADE_STEPS = 4;
 
 /// Calls `functor(item)` for every item, on all threads.
@@ -203,12 +204,17 @@ void DebloomAlgorithm<span>::extendSolidKmers(Container<Type>& bloom, const std:
             Ref<Bag<Type>>(new BagFile<Type>(path)), EXTENSION_CACHE_SIZE,
             [&](const Count& kmer, BagCache<Type>& candidates)
             {
-                model.iterateNeighbors(kmer.value,
-                                       [&](const Type& neighbor)
-                                       {
-                                           if (bloom.contains(neighbor))
-                                               candidates.insert(neighbor);
-                                       });
+                Type neighbors[NB_NEIGHBORS];
+                Type* next = neighbors;
+                model.iterateNeighbors(kmer.value, [&](const Type& neighbor) { *next++ = neighbor; });
+
+                bool accepted[NB_NEIGHBORS];
+                bloom.containsEach(neighbors, NB_NEIGHBORS, accepted);
+                for (std::size_t i = 0; i < NB_NEIGHBORS; ++i)
+                {
+                    if (accepted[i])
+                        candidates.insert(neighbors[i]);
+                }
             });
 }
 

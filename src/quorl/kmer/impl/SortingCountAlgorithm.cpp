@@ -2,6 +2,7 @@
 
 #include <quorl/kmer/impl/FillPartitions.hpp>
 #include <quorl/kmer/impl/PartitionsCommand.hpp>
+#include <quorl/system/impl/Host.hpp>
 #include <quorl/system/impl/ScratchFolder.hpp>
 #include <quorl/system/impl/System.hpp>
 #include <quorl/tools/math/NativeInt.hpp>
@@ -96,6 +97,8 @@ void SortingCountAlgorithm<span>::execute()
 
     configure(_state.bank.get());
     runPasses();
+    // The next step has the same budget, and would get it on top of what the threads of this one have freed.
+    system::impl::host::releaseFreedMemory();
     saveHistogram();
     recordStatistics();
     _state.storage->getGroup(NAME).addProperty("kmer_size", std::to_string(_state.demand.kmerSize));

@@ -20,6 +20,9 @@ std::optional<std::uint64_t> totalMemory();
 /// The physical memory in use, in bytes, without the file cache that can be reclaimed.
 std::optional<std::uint64_t> usedMemory();
 
+/// Hands back to the system the freed memory that the allocator keeps for later.
+void releaseFreedMemory();
+
 /// An extended attribute of at most `limit` bytes. A final symbolic link is not followed.
 std::optional<std::string> readAttribute(const std::string& path, const std::string& name, std::size_t limit);
 

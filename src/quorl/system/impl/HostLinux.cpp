@@ -2,6 +2,7 @@
 
 #include <quorl/system/IMemory.hpp>
 
+#include <malloc.h>
 #include <sched.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -56,6 +57,13 @@ std::optional<std::uint64_t> usedMemory()
     if (!total || !available || *available > *total)
         return std::nullopt;
     return *total - *available;
+}
+
+void releaseFreedMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 std::optional<std::string> readAttribute(const std::string& path, const std::string& name, std::size_t limit)

@@ -3,6 +3,9 @@
 #include <quorl/tools/collections/impl/Bloom.hpp>
 #include <quorl/tools/collections/impl/RandomValues.hpp>
 
+#include <algorithm>
+#include <array>
+
 namespace quorl::core::tools::collections::impl
 {
 
@@ -29,6 +32,28 @@ public:
         return found;
     }
 
+    void containsEach(const Item* items, std::size_t length, bool* answers) override
+    {
+        const std::size_t nbBitsEach = std::max<std::size_t>(this->_nbHash, 1);
+        std::array<std::uint64_t, NB_OVERLAPPED * MAX_NB_HASH> bits;
+        for (std::size_t begin = 0; begin < length; begin += NB_OVERLAPPED)
+        {
+            const std::size_t end = std::min(begin + NB_OVERLAPPED, length);
+            std::uint64_t* next = bits.data();
+            for (std::size_t i = begin; i < end; ++i)
+                forEachPositionInWindow(items[i], [&](std::uint64_t bit) { this->prefetch(*next++ = bit); });
+
+            next = bits.data();
+            for (std::size_t i = begin; i < end; ++i)
+            {
+                bool found = true;
+                for (std::size_t j = 0; j < nbBitsEach; ++j)
+                    found &= this->isSet(*next++);
+                answers[i] = found;
+            }
+        }
+    }
+
     using Bag<Item>::insert;
 
     void insert(const Item& item) override
@@ -48,6 +73,9 @@ public:
 private:
     /// The bits of an item lie within this many from its first. The number belongs to the stored format.
     static constexpr std::size_t WINDOW_BITS = 4096;
+
+    /// The items whose bytes are asked for together.
+    static constexpr std::size_t NB_OVERLAPPED = 8;
 
     /// Calls `visit` with the item's first position, and with one more for each further hash function.
     template <typename Visitor>

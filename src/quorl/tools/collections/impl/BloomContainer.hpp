@@ -61,6 +61,8 @@ protected:
 
     bool isSet(std::uint64_t bit) const { return (_array[bit / 8] >> bit % 8) & 1; }
 
+    void prefetch(std::uint64_t bit) const { __builtin_prefetch(_array + bit / 8); }
+
     void set(std::uint64_t bit) { _array[bit / 8] |= bit_mask[bit % 8]; }
 
     /// Sets a bit while other threads do the same.
