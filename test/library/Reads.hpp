@@ -30,6 +30,14 @@ inline Reads sampleReads(std::size_t nbReads, std::uint32_t seed)
     return reads;
 }
 
+inline std::string fastaOf(const Reads& reads)
+{
+    std::string text;
+    for (const std::string& read : reads)
+        text += ">read\n" + read + "\n";
+    return text;
+}
+
 /// A fresh bank that holds the reads several times over.
 inline core::bank::IBank* newBank(const Reads& reads, std::size_t nbCopies = 1)
 {

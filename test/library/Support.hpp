@@ -85,4 +85,22 @@ std::vector<Item> itemsOf(core::tools::dp::Iterator<Item>* fresh)
     return itemsOf(*core::Ref<core::tools::dp::Iterator<Item>>(fresh));
 }
 
+/// The items of a walk in batches. Afterwards the iterator is reset and the batch is gone.
+template <typename Item>
+std::vector<Item> itemsInBatches(core::tools::dp::Iterator<Item>& iterator, std::size_t batchSize)
+{
+    std::vector<Item> items;
+    std::vector<Item> batch(batchSize);
+    for (bool more = true; more;)
+    {
+        more = iterator.get(batch);
+        CPPUNIT_ASSERT_EQUAL(more, batch.size() == batchSize);
+        items.insert(items.end(), batch.begin(), batch.end());
+    }
+    batch.resize(batchSize);
+    CPPUNIT_ASSERT(!iterator.get(batch) && batch.empty());
+    iterator.reset();
+    return items;
+}
+
 } // namespace quorl::tests

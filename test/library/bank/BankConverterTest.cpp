@@ -50,7 +50,7 @@ class BankConverterTest : public FolderFixture
         for (const auto& [reads, ratio] : {std::pair{Texts{"ACG"}, "inf"}, std::pair{Texts{}, "nan"}})
         {
             writeFile("out.bin", blockOf({"ACGT"}));
-            BankConverterAlgorithm converter(bankOf(reads), 4, "out.bin");
+            BankConverterAlgorithm converter(newBank(reads), 4, "out.bin");
             converter.execute();
             CPPUNIT_ASSERT(filesHere().empty());
             CPPUNIT_ASSERT_EQUAL(std::string(ratio), converter.getInfo()->getStr("ratio"));

@@ -73,8 +73,8 @@ class BankKindsTest : public FolderFixture
             {openBank("a.fa"), 300},
             {openBank("a.bin"), 300},
             {openBank("album"), 700},
-            {bankOf(reads), 300},
-            {new BankSplitter(bankOf(reads), 7, 6, 5), 24 * 5},
+            {newBank(reads), 300},
+            {new BankSplitter(newBank(reads), 7, 6, 5), 24 * 5},
             {new BankDelegate(qualities.get()), 100},
             {everyOther(openBank("a.bin,a.fa").get()), 300},
             {new core::kmer::impl::BankKmers(4), 256},
@@ -114,7 +114,7 @@ class BankKindsTest : public FolderFixture
         std::filesystem::create_symlink("a.fa", "soft");
         std::filesystem::create_hard_link("b.bin", "hard");
 
-        BankSplitter bank(everyOther(new BankComposite({bankOf({"A"}), openBank("a.fa,album").get()})), 2, 1, 1);
+        BankSplitter bank(everyOther(new BankComposite({newBank({"A"}), openBank("a.fa,album").get()})), 2, 1, 1);
         for (const char* path : {"a.fa", "./soft", "b.bin", "hard", "album"})
             CPPUNIT_ASSERT_MESSAGE(path, bank.readsFile(path));
         for (const char* path : {"copy.fa", "missing", "dummy", ".", ""})
@@ -126,18 +126,18 @@ class BankKindsTest : public FolderFixture
         const auto split = [](IBank* reference, std::uint64_t size, std::uint64_t overlap, std::uint8_t coverage)
         { return readsOf(*Ref<IBank>(new BankSplitter(reference, size, overlap, coverage))); };
 
-        CPPUNIT_ASSERT(split(bankOf({"ACGTTGCA", "GGGG"}), 4, 1, 1) == (Texts{"ACGT", "TTGC", "CA"}));
-        CPPUNIT_ASSERT(split(bankOf({"ACGTTGC"}), 4, 1, 2) == (Texts{"ACGT", "TTGC", "ACGT", "TTGC"}));
-        CPPUNIT_ASSERT(split(bankOf({"ACGT"}), 4, 1, 1) == Texts{"ACGT"});
-        CPPUNIT_ASSERT(split(bankOf({"AC"}), 4, 1, 1) == Texts{"AC"});
-        CPPUNIT_ASSERT(split(bankOf({"ACGT"}), 4, 1, 0).empty());
+        CPPUNIT_ASSERT(split(newBank({"ACGTTGCA", "GGGG"}), 4, 1, 1) == (Texts{"ACGT", "TTGC", "CA"}));
+        CPPUNIT_ASSERT(split(newBank({"ACGTTGC"}), 4, 1, 2) == (Texts{"ACGT", "TTGC", "ACGT", "TTGC"}));
+        CPPUNIT_ASSERT(split(newBank({"ACGT"}), 4, 1, 1) == Texts{"ACGT"});
+        CPPUNIT_ASSERT(split(newBank({"AC"}), 4, 1, 1) == Texts{"AC"});
+        CPPUNIT_ASSERT(split(newBank({"ACGT"}), 4, 1, 0).empty());
 
         writeFile("in.bin", blockOf({"ACGTTGCA"}));
         CPPUNIT_ASSERT(split(openBank("in.bin").get(), 4, 1, 1) == (Texts{"ACGT", "TTGC", "CA"}));
 
-        ASSERT_FAILS_WITH("no sequence", split(bankOf({}), 4, 1, 1));
-        ASSERT_FAILS_WITH("bank._readMeanSize > 0", split(bankOf({"ACGT"}), 0, 0, 1));
-        ASSERT_FAILS_WITH("bank._readMeanSize > bank._overlap", split(bankOf({"ACGT"}), 4, 4, 1));
+        ASSERT_FAILS_WITH("no sequence", split(newBank({}), 4, 1, 1));
+        ASSERT_FAILS_WITH("bank._readMeanSize > 0", split(newBank({"ACGT"}), 0, 0, 1));
+        ASSERT_FAILS_WITH("bank._readMeanSize > bank._overlap", split(newBank({"ACGT"}), 4, 4, 1));
     }
 
     void keepsInsertedSequences()

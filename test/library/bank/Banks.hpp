@@ -3,6 +3,7 @@
 // What the tests of the banks share. Nucleotides are packed and unpacked here by code of the tests' own.
 
 #include <Gzipped.hpp>
+#include <Reads.hpp>
 #include <Strings.hpp>
 #include <Support.hpp>
 
@@ -69,23 +70,6 @@ inline Texts randomReads(std::size_t count, std::size_t length)
     for (std::size_t i = 0; i < count; ++i)
         reads.push_back(letters.substr(i * length, length));
     return reads;
-}
-
-inline std::string fastaOf(const Texts& reads)
-{
-    std::string text;
-    for (const std::string& read : reads)
-        text += ">read\n" + read + "\n";
-    return text;
-}
-
-/// A fresh bank in memory.
-inline core::bank::IBank* bankOf(const Texts& reads)
-{
-    std::vector<const char*> texts;
-    for (const std::string& read : reads)
-        texts.push_back(read.c_str());
-    return new core::bank::impl::BankStrings(texts.data(), texts.size());
 }
 
 /// The bank that the registry makes of a name.

@@ -105,20 +105,6 @@ std::vector<Item> randomItems(std::size_t count, std::size_t longestRun = 1)
 }
 
 template <typename Item>
-std::vector<Item> itemsInBatches(Iterator<Item>& iterator, std::size_t batchSize)
-{
-    std::vector<Item> items;
-    std::vector<Item> batch(batchSize);
-    for (bool more = true; more;)
-    {
-        more = iterator.get(batch);
-        items.insert(items.end(), batch.begin(), batch.end());
-    }
-    iterator.reset();
-    return items;
-}
-
-template <typename Item>
 void checkRoundTrip()
 {
     static_assert(std::has_unique_object_representations_v<Item>, "unnamed padding would carry leftover memory");

@@ -27,14 +27,6 @@ using Names = std::set<std::string>;
 
 constexpr std::size_t K = 21;
 
-std::string fastaOf(const Reads& reads)
-{
-    std::string text;
-    for (const std::string& read : reads)
-        text += ">read\n" + read + "\n";
-    return text;
-}
-
 Graph graphOfFile(const std::string& input, const std::string& options = "")
 {
     return Graph::create("-in %s %s -kmer-size %zu -abundance 1 -verbose 0", input.c_str(), options.c_str(), K);

@@ -31,24 +31,6 @@ Iterator<int>* newRange(int begin, int end)
     return new Range<int>::Iterator({begin, end});
 }
 
-/// The items of a walk in batches. Afterwards the iterator is reset and the batch is gone.
-template <typename Item>
-std::vector<Item> itemsInBatches(Iterator<Item>& iterator, std::size_t batchSize)
-{
-    std::vector<Item> items;
-    std::vector<Item> batch(batchSize);
-    for (bool more = true; more;)
-    {
-        more = iterator.get(batch);
-        CPPUNIT_ASSERT_EQUAL(more, batch.size() == batchSize);
-        items.insert(items.end(), batch.begin(), batch.end());
-    }
-    batch.resize(batchSize);
-    CPPUNIT_ASSERT(!iterator.get(batch) && batch.empty());
-    iterator.reset();
-    return items;
-}
-
 /// Plain walks and walks in batches take turns, so a sanitizer sees any write into a batch that is gone.
 template <typename Item>
 void assertYields(const std::string& name, Iterator<Item>& iterator, const std::vector<Item>& expected)
