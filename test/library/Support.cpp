@@ -126,6 +126,17 @@ std::set<std::string> filesHere()
     return names;
 }
 
+std::vector<fs::path> scratchFiles(const std::string& name)
+{
+    std::vector<fs::path> paths;
+    for (const std::string& folder : filesHere())
+    {
+        if (folder.starts_with("quorl-scratch-") && fs::exists(fs::path(folder) / name))
+            paths.push_back(fs::path(folder) / name);
+    }
+    return paths;
+}
+
 ResourceLimit::ResourceLimit(int resource, rlim_t limit) : _resource(resource)
 {
     // By default the signal of a refused write ends the process.

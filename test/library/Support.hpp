@@ -4,9 +4,11 @@
 
 #include <quorl/system/Exception.hpp>
 #include <quorl/tools/designpattern/Iterator.hpp>
+#include <quorl/tools/designpattern/IteratorListener.hpp>
 
 #include <sys/resource.h>
 
+#include <concepts>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -52,6 +54,45 @@ void writeFile(const std::string& path, const std::string& content);
 /// The names in the working directory.
 std::set<std::string> filesHere();
 
+/// The files of a name in the scratch folders of the working directory.
+std::vector<std::filesystem::path> scratchFiles(const std::string& name);
+
+/// A step of a build that runs an action whenever its progress gets a message which holds a text.
+template <typename Step>
+class Interrupted : public Step
+{
+public:
+    using Step::Step;
+
+    void executeWith(const std::string& text, const std::function<void()>& action)
+    {
+        _hear = [&](const std::string& message)
+        {
+            if (message.find(text) != std::string::npos)
+                action();
+        };
+        this->execute();
+    }
+
+    core::tools::dp::IteratorListener* createIteratorListener(std::uint64_t, const char* message) override
+    {
+        _hear(message);
+        return new Listener(_hear);
+    }
+
+private:
+    using Hear = std::function<void(const std::string&)>;
+
+    struct Listener : core::tools::dp::IteratorListener
+    {
+        explicit Listener(Hear hear) : hear(std::move(hear)) {}
+        void setMessage(const char* format, ...) override { hear(format); }
+        Hear hear;
+    };
+
+    Hear _hear;
+};
+
 /// Lowers a limit of the process while it lives. Under RLIMIT_FSIZE a write past the limit is refused as on a full
 /// disk.
 class ResourceLimit
@@ -96,6 +137,8 @@ std::vector<Item> itemsInBatches(core::tools::dp::Iterator<Item>& iterator, std:
         more = iterator.get(batch);
         CPPUNIT_ASSERT_EQUAL(more, batch.size() == batchSize);
         items.insert(items.end(), batch.begin(), batch.end());
+        if constexpr (std::equality_comparable<Item>)
+            CPPUNIT_ASSERT(!more || iterator.item() == batch.back());
     }
     batch.resize(batchSize);
     CPPUNIT_ASSERT(!iterator.get(batch) && batch.empty());

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <exception>
+#include <iostream>
 #include <system_error>
 
 namespace quorl::core::system
@@ -52,6 +53,11 @@ Exception currentException()
     {
         return Exception("unknown exception");
     }
+}
+
+void reportUnthrown(const Exception& failure)
+{
+    std::cerr << "quorl: " + std::string(failure.getMessage()) + "\n";
 }
 
 std::string errorText(int errorNumber)

@@ -48,6 +48,9 @@ public:
 /// Whatever is being handled, as an Exception with its text. Call it only inside a `catch` block.
 Exception currentException();
 
+/// Prints a failure that cannot be thrown, such as one that a destructor meets, as one line on the standard error.
+void reportUnthrown(const Exception& failure);
+
 /// The system's text for an error number.
 std::string errorText(int errorNumber);
 

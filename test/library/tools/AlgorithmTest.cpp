@@ -95,7 +95,8 @@ public:
         for (const auto& [input, type] : cases)
         {
             const Ref<IteratorListener> listener = Counting(1, input).createIteratorListener(10, "");
-            CPPUNIT_ASSERT(typeid(*listener) == type);
+            const IteratorListener& made = *listener;
+            CPPUNIT_ASSERT(typeid(made) == type);
         }
     }
 

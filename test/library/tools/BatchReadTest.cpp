@@ -10,6 +10,7 @@ class BatchReadTest : public FolderFixture
     QUORL_SUITE(BatchReadTest);
     QUORL_CHECK(batchesCoverTheItemsAndThenStayEmpty);
     QUORL_CHECK(anEmptyVectorReadsNothing);
+    QUORL_CHECK(batchesAndStepsTakeTurns);
     CPPUNIT_TEST_SUITE_END();
 
     using Batch = std::vector<int>;
@@ -42,6 +43,16 @@ class BatchReadTest : public FolderFixture
                 CPPUNIT_ASSERT(numbers.writesIntoOwnItem());
             }
         }
+    }
+
+    void batchesAndStepsTakeTurns()
+    {
+        Numbers numbers(4);
+        Batch batch(2);
+        numbers.get(batch);
+        while (!numbers.isDone())
+            numbers.next();
+        CPPUNIT_ASSERT(!numbers.get(batch) && batch.empty());
     }
 
     void anEmptyVectorReadsNothing()

@@ -70,6 +70,12 @@ class DataTest : public FolderFixture
                 CPPUNIT_ASSERT(copy->getEncoding() == encoding && lettersOf(*copy) == "GATTACACG");
         }
 
+        // The size of a block counts its bytes, whatever the encoding.
+        Data block(400, Data::BINARY);
+        std::memset(block.getBuffer(), 'x', block.size());
+        assigned = Data(block);
+        CPPUNIT_ASSERT(std::string(assigned.getBuffer(), assigned.size()) == std::string(400, 'x'));
+
         assigned = Data();
         CPPUNIT_ASSERT(assigned.size() == 0 && assigned.getEncoding() == Data::ASCII);
     }
@@ -118,6 +124,15 @@ class DataTest : public FolderFixture
         vector.copyFrom(vector.getBuffer() + 1, 3);
         vector.copyFrom(vector.getBuffer() + 1, 2);
         CPPUNIT_ASSERT(valuesOf(vector) == std::vector({5, 8}));
+
+        const Ref<Vector<int>> owner = newVector({1, 2, 3, 5, 8});
+        owner->setView(owner.get(), 1, 4);
+        CPPUNIT_ASSERT(valuesOf(*owner) == std::vector({2, 3, 5, 8}));
+
+        const Ref<Vector<int>> view = new Vector<int>;
+        view->setView(owner.get(), 1, 3);
+        owner->setView(view.get(), 1, 2);
+        CPPUNIT_ASSERT(valuesOf(*owner) == std::vector({5, 8}) && valuesOf(*view) == std::vector({3, 5, 8}));
     }
 };
 

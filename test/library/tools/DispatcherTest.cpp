@@ -25,11 +25,26 @@ using namespace core::system::impl;
 using namespace core::tools::dp;
 using namespace core::tools::dp::impl;
 
+namespace
+{
+
+/// The tests are linked before the library, so this is computed before any static object of the library is made.
+const int sumBeforeMain = []
+{
+    std::atomic<int> sum = 0;
+    Dispatcher(2).iterate(
+        new Numbers(10), [&](int number) { sum += number; }, 3, true);
+    return sum.load();
+}();
+
+} // namespace
+
 class DispatcherTest : public FolderFixture
 {
     QUORL_SUITE(DispatcherTest);
     QUORL_CHECK(commandsRunSideBySideInAWholeGroup);
     QUORL_CHECK(serialCommandsRunInOrder);
+    QUORL_CHECK(worksBeforeMain);
     QUORL_CHECK(anyThrowIsCollected);
     QUORL_CHECK(aRefusedThreadCancelsTheOthers);
     QUORL_CHECK(everyItemIsVisitedOnce);
@@ -80,6 +95,8 @@ class DispatcherTest : public FolderFixture
         CPPUNIT_ASSERT(time >= 20 && time < 20000);
         CPPUNIT_ASSERT(getNbAlive() == 0);
     }
+
+    void worksBeforeMain() { CPPUNIT_ASSERT_EQUAL(45, sumBeforeMain); }
 
     void serialCommandsRunInOrder()
     {

@@ -1,5 +1,6 @@
 #include <Support.hpp>
 
+#include <quorl/tools/designpattern/impl/Dispatcher.hpp>
 #include <quorl/tools/designpattern/impl/IteratorHelpers.hpp>
 #include <quorl/tools/designpattern/impl/IteratorVariant.hpp>
 #include <quorl/tools/designpattern/impl/ListIterator.hpp>
@@ -56,6 +57,7 @@ class IteratorsTest : public FolderFixture
     QUORL_SUITE(IteratorsTest);
     QUORL_CHECK(everyWalkYieldsTheSameItems);
     QUORL_CHECK(resetReachesTheWrappedIterator);
+    QUORL_CHECK(compositeRefusesAMissingIterator);
     QUORL_CHECK(pairsEndWithAnEmptySide);
     QUORL_CHECK(compoundPassesOverEmptyInnerWalks);
     QUORL_CHECK(filterRanksTheAcceptedItems);
@@ -118,6 +120,13 @@ public:
         }
     }
 
+    void compositeRefusesAMissingIterator()
+    {
+        CompositeIterator<int> composite({newRange(1, 2), nullptr});
+        ASSERT_FAILS_WITH("_currentIt != 0", itemsOf(composite));
+        ASSERT_FAILS_WITH("_currentIt != 0", Dispatcher(2).iterate(&composite, [](int) {}));
+    }
+
     void pairsEndWithAnEmptySide()
     {
         ListIterator<int> two({1, 2});
@@ -173,6 +182,15 @@ public:
         copy.next();
         CPPUNIT_ASSERT_EQUAL(2, *copy);
         CPPUNIT_ASSERT_EQUAL(0, target);
+
+        // Composites share their iterators, but not their target.
+        CompositeIterator<int> composite({newRange(1, 2), newRange(3, 4)});
+        composite.setItem(target);
+        composite.first();
+        CompositeIterator<int> twin = composite;
+        twin.next();
+        CPPUNIT_ASSERT(*twin == 2 && itemsOf(twin) == Numbers({1, 2, 3, 4}) && target == 1);
+        CPPUNIT_ASSERT(itemsOf(composite) == Numbers({1, 2, 3, 4}) && target == 4);
     }
 
     void variantFollowsTheAssignedIterator()

@@ -48,6 +48,7 @@ class ProgressTest : public FolderFixture
 {
     QUORL_SUITE(ProgressTest);
     QUORL_CHECK(listenersHearEveryStep);
+    QUORL_CHECK(aListenerMayLeaveWhileItIsNotified);
     QUORL_CHECK(batchesNotifyAsSingleStepsDo);
     QUORL_CHECK(barHasADashForEachHundredth);
     QUORL_CHECK(timerShowsThePercentageAndAForwardedMessage);
@@ -79,6 +80,23 @@ public:
             itemsOf(subject);
             CPPUNIT_ASSERT_EQUAL(calls + calls, recorder->calls);
         }
+    }
+
+    void aListenerMayLeaveWhileItIsNotified()
+    {
+        struct Leaver : IteratorListener
+        {
+            explicit Leaver(AbstractSubjectIterator& subject) : subject(subject) {}
+            void inc(std::uint64_t) override { subject.removeObserver(this); }
+            AbstractSubjectIterator& subject;
+        };
+
+        const Ref<Recorder> recorder = new Recorder;
+        SubjectIterator<int> subject(newCountTo(3), 1);
+        subject.addObserver(new Leaver(subject));
+        subject.addObserver(recorder.get());
+        itemsOf(subject);
+        CPPUNIT_ASSERT_EQUAL(std::string("init 0 1 1 finish "), recorder->calls);
     }
 
     void batchesNotifyAsSingleStepsDo()

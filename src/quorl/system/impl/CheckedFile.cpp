@@ -1,11 +1,17 @@
 #include <quorl/system/impl/CheckedFile.hpp>
 
-#include <quorl/system/Exception.hpp>
-
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace quorl::core::system::impl
 {
+
+CheckedFile::~CheckedFile()
+{
+    // A stream that is in error has thrown its failure.
+    if (_stream && !std::ferror(_stream.get()) && closeStream(_stream.release()) != 0)
+        reportUnthrown(writeFailure());
+}
 
 std::size_t CheckedFile::read(void* bytes, std::size_t size)
 {
@@ -23,13 +29,19 @@ std::size_t CheckedFile::read(void* bytes, std::size_t size)
 void CheckedFile::write(const void* bytes, std::size_t size)
 {
     if (size != 0 && std::fwrite(bytes, 1, size, _stream.get()) != size)
-        failToWrite();
+        throw writeFailure();
+}
+
+void CheckedFile::appendOnly()
+{
+    if (fcntl(fileno(_stream.get()), F_SETFL, O_APPEND) != 0)
+        throw writeFailure();
 }
 
 void CheckedFile::flush()
 {
     if (std::fflush(_stream.get()) != 0 || !wouldCloseCleanly(fileno(_stream.get())))
-        failToWrite();
+        throw writeFailure();
     // A stream drops the bytes that it could not write, and then flushes without complaint.
     if (std::ferror(_stream.get()))
         throw Exception("unable to write into file %s (an earlier write failed)", _path.c_str());
@@ -39,7 +51,7 @@ void CheckedFile::close()
 {
     flush();
     if (closeStream(_stream.release()) != 0)
-        failToWrite();
+        throw writeFailure();
 }
 
 void CheckedFile::seek(std::uint64_t offset)
@@ -61,9 +73,9 @@ void CheckedFile::failToRead() const
     throw ExceptionErrno("unable to read file %s", _path.c_str());
 }
 
-void CheckedFile::failToWrite() const
+Exception CheckedFile::writeFailure() const
 {
-    throw ExceptionErrno("unable to write into file %s", _path.c_str());
+    return ExceptionErrno("unable to write into file %s", _path.c_str());
 }
 
 } // namespace quorl::core::system::impl

@@ -29,14 +29,31 @@ public:
         }
     }
 
+    /// The same for a destructor: a new failure is printed, and an earlier one, which was thrown, is not.
+    template <typename Action>
+    void runLast(Action&& action) noexcept
+    {
+        try
+        {
+            if (!hasFailed())
+                action();
+        }
+        catch (...)
+        {
+            reportUnthrown(currentException());
+        }
+    }
+
     /// Throws the remembered failure, if there is one.
     void check() const
     {
-        if (_failed.load(std::memory_order_acquire))
+        if (hasFailed())
             throw _failure;
     }
 
 private:
+    bool hasFailed() const { return _failed.load(std::memory_order_acquire); }
+
     void remember(const Exception& failure)
     {
         const std::lock_guard guard(_lock);

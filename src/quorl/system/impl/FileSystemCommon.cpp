@@ -2,9 +2,9 @@
 
 #include <quorl/system/Exception.hpp>
 #include <quorl/system/IMemory.hpp>
-#include <quorl/system/impl/Stream.hpp>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <libgen.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -12,6 +12,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <memory>
 
 namespace quorl::core::system::impl
 {
@@ -67,7 +68,8 @@ Path FileSystemCommon::getRealPath(const Path& path)
 
 bool FileSystemCommon::doesExist(const Path& path)
 {
-    return Stream(std::fopen(path.c_str(), "rb")) != nullptr;
+    // Asked without opening the path, which for a named pipe would wait for a writer.
+    return faccessat(AT_FDCWD, path.c_str(), R_OK, AT_EACCESS) == 0;
 }
 
 std::uint64_t FileSystemCommon::getSize(const Path& path)

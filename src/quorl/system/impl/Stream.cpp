@@ -2,6 +2,8 @@
 
 #include <quorl/system/Exception.hpp>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,17 +16,33 @@ int closeStream(std::FILE* stream)
     return stream == stdout ? std::fflush(stream) : std::fclose(stream);
 }
 
+Stream tryToOpenStream(const std::string& path, const char* mode)
+{
+    const std::string closingOnExec = std::string(mode) + 'e';
+    return Stream(std::fopen(path.c_str(), closingOnExec.c_str()));
+}
+
 Stream openStream(const std::string& path, const char* mode)
 {
-    Stream stream(path == "stdout" ? stdout : std::fopen(path.c_str(), mode));
+    Stream stream = path == "stdout" ? Stream(stdout) : tryToOpenStream(path, mode);
     if (!stream)
         throw Exception("cannot open %s %s", path.c_str(), errorText(errno).c_str());
     return stream;
 }
 
+void refusePipe(const std::string& path)
+{
+    struct stat status;
+    if (stat(path.c_str(), &status) != 0 || !S_ISFIFO(status.st_mode))
+        return;
+
+    errno = ESPIPE;
+    throw ExceptionErrno("unable to seek in file %s", path.c_str());
+}
+
 bool wouldCloseCleanly(int descriptor)
 {
-    const int copy = dup(descriptor);
+    const int copy = fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
     return copy < 0 || close(copy) == 0;
 }
 

@@ -18,8 +18,16 @@ struct StreamCloser
 /// Owns a stream of the C library.
 using Stream = std::unique_ptr<std::FILE, StreamCloser>;
 
-/// Opens a file in a mode of `fopen`, or throws Exception. The path "stdout" is the standard output.
+/// Opens a file in a mode of `fopen`, such that no program started by this process inherits it. Null, with `errno` set,
+/// on failure.
+Stream tryToOpenStream(const std::string& path, const char* mode);
+
+/// The same, but it throws Exception, and the path "stdout" is the standard output.
 Stream openStream(const std::string& path, const char* mode);
+
+/// Throws ExceptionErrno, as a seek in it would, when the path leads to a pipe. It comes before the opening of a file
+/// that is read more than once, since opening a named pipe waits for a writer.
+void refusePipe(const std::string& path);
 
 /// False, with `errno` set, when closing the descriptor would fail. A network file system may refuse a write only then,
 /// which is too late for a file that a destructor closes; so a flush asks this, and the file stays open.

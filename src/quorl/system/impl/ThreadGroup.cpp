@@ -13,9 +13,14 @@ namespace
 /// Guards the registry and the thread lists of its groups, which `find` reads from any thread.
 std::mutex registryLock;
 
-} // namespace
+/// Made on first use and never destroyed, since a user's static objects may run threads before and after `main`.
+std::list<IThreadGroup*>& registry()
+{
+    static auto* const _groups = new std::list<IThreadGroup*>;
+    return *_groups;
+}
 
-std::list<IThreadGroup*> ThreadGroup::_groups;
+} // namespace
 
 ThreadGroup::ThreadGroup() : _startLock(System::thread().newSynchronizer())
 {
@@ -31,7 +36,7 @@ IThreadGroup* ThreadGroup::create()
 {
     std::unique_ptr<IThreadGroup> group(new ThreadGroup);
     const std::lock_guard guard(registryLock);
-    _groups.push_back(group.get());
+    registry().push_back(group.get());
     return group.release();
 }
 
@@ -39,7 +44,7 @@ void ThreadGroup::destroy(IThreadGroup* group)
 {
     {
         const std::lock_guard guard(registryLock);
-        if (_groups.remove(group) == 0)
+        if (registry().remove(group) == 0)
             return;
     }
     delete group;
@@ -48,7 +53,7 @@ void ThreadGroup::destroy(IThreadGroup* group)
 IThreadGroup* ThreadGroup::find(IThread::Id id)
 {
     const std::lock_guard guard(registryLock);
-    for (IThreadGroup* group : _groups)
+    for (IThreadGroup* group : registry())
     {
         for (std::size_t i = 0; i < group->size(); ++i)
         {

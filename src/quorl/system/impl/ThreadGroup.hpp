@@ -35,8 +35,6 @@ private:
     ThreadGroup();
     ~ThreadGroup() override;
 
-    static std::list<IThreadGroup*> _groups;
-
     std::vector<std::unique_ptr<IThread>> _threads;
     std::list<Exception> _exceptions;
     std::unique_ptr<ISynchronizer> _startLock;

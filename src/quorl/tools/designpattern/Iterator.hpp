@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace quorl::core::tools::dp
@@ -38,14 +39,14 @@ public:
     virtual void reset()
     {
         _item = &_ownItem;
-        _batchState = BatchState::NOT_STARTED;
+        _isStarted = false;
     }
 
-    /// Fills the vector with the next batch of items. At the end it shrinks the vector to the items that were left and
-    /// returns false; further calls return false with an empty vector.
+    /// Fills the vector with the next batch of items, and stands on the last of them. At the end it shrinks the vector
+    /// to the items that were left and returns false; further calls return false with an empty vector.
     bool get(std::vector<Item>& items)
     {
-        if (_batchState == BatchState::ENDED)
+        if (_isStarted && isDone())
         {
             items.clear();
             return false;
@@ -53,13 +54,14 @@ public:
         if (items.empty())
             return true;
 
-        const bool restart = _batchState == BatchState::NOT_STARTED;
-        _batchState = BatchState::STARTED;
-        const std::size_t count = fill(items, restart);
+        const std::size_t count = fill(items, !std::exchange(_isStarted, true));
         if (count == items.size())
+        {
+            // A `fill` that copies whole blocks has not moved the target.
+            setItem(items.back());
             return true;
+        }
 
-        _batchState = BatchState::ENDED;
         items.erase(items.begin() + static_cast<std::ptrdiff_t>(count), items.end());
         return false;
     }
@@ -95,23 +97,19 @@ protected:
     Iterator& operator=(const Iterator& other)
     {
         _ownItem = other._ownItem;
-        _batchState = BatchState::NOT_STARTED;
+        _isStarted = false;
         return *this;
     }
+
+    /// True from a `setItem` to the next `reset`.
+    bool hasTarget() const { return _item != &_ownItem; }
 
     /// Where the current item is written.
     Item* _item = &_ownItem;
 
 private:
-    enum class BatchState
-    {
-        NOT_STARTED,
-        STARTED,
-        ENDED
-    };
-
     Item _ownItem{};
-    BatchState _batchState = BatchState::NOT_STARTED;
+    bool _isStarted = false; ///< Whether `get` has called `first`.
 };
 
 /// An iterator that also tells how far it is.

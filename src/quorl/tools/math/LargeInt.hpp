@@ -106,7 +106,7 @@ public:
         {
             const Limb sum = a._limbs[i] + b._limbs[i];
             a._limbs[i] = sum + carry;
-            carry = (sum < b._limbs[i]) | (a._limbs[i] < sum);
+            carry = sum < b._limbs[i] || a._limbs[i] < sum;
         }
         return a;
     }
@@ -230,7 +230,11 @@ public:
     {
         bool less = false;
         for (std::size_t i = 0; i < NB_LIMBS; ++i)
-            less = (a._limbs[i] < b._limbs[i]) | ((a._limbs[i] == b._limbs[i]) & less);
+        {
+            const Limb left = a._limbs[i];
+            const Limb right = b._limbs[i];
+            less = (left < right) | ((left == right) & less);
+        }
         return less;
     }
 

@@ -2,6 +2,7 @@
 
 #include <quorl/tools/misc/Vector.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -33,8 +34,14 @@ public:
 
     Data& operator=(const Data& other)
     {
-        if (this != &other)
-            assign(other.getBuffer(), other.size(), other._encoding);
+        if (this == &other)
+            return *this;
+
+        // The size of an owned buffer may count bytes, not packed nucleotides.
+        const std::size_t size = other.size();
+        copyFrom(other.getBuffer(), std::clamp(other.getNbOwned(), getNbBytes(size, other._encoding), size));
+        setSize(size);
+        _encoding = other._encoding;
         return *this;
     }
 

@@ -37,9 +37,16 @@ public:
     const T& operator[](std::size_t index) const { return _buffer[index]; }
 
     /// Becomes a view of `length` items of another vector, which must have been made with `new`: a reference is taken
-    /// on it. Memory that this vector owned is freed.
+    /// on it. Memory that this vector owned is freed, unless the parent is this vector itself or a view of it.
     void setView(Vector* parent, std::size_t offset, std::size_t length)
     {
+        if (isViewedBy(parent))
+        {
+            _buffer = parent->_buffer + offset;
+            _size = length;
+            return;
+        }
+
         // Successive views mostly share their parent, and counting is not free.
         if (_parent != parent)
             _parent = parent;
@@ -81,7 +88,17 @@ protected:
 
     void setSize(std::size_t size) { _size = size; }
 
+    /// The items that this vector owns from the start of its buffer on.
+    std::size_t getNbOwned() const { return _owned ? _capacity - static_cast<std::size_t>(_buffer - _owned.get()) : 0; }
+
 private:
+    bool isViewedBy(const Vector* other) const
+    {
+        while (other != nullptr && other != this && !other->_owned)
+            other = other->_parent.get();
+        return other == this;
+    }
+
     T* _buffer = nullptr;
     std::size_t _size = 0;
     system::impl::MemoryBlock<T> _owned;

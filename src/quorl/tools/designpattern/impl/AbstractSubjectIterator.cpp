@@ -10,14 +10,29 @@ AbstractSubjectIterator::AbstractSubjectIterator(std::uint64_t step) : _step(std
 
 void AbstractSubjectIterator::addObserver(IteratorListener* listener)
 {
-    if (listener != nullptr && std::find(_listeners.begin(), _listeners.end(), listener) == _listeners.end())
+    if (listener != nullptr && !isListening(listener))
         _listeners.emplace_back(listener);
 }
 
 void AbstractSubjectIterator::removeObserver(IteratorListener* listener)
 {
-    if (const auto found = std::find(_listeners.begin(), _listeners.end(), listener); found != _listeners.end())
-        _listeners.erase(found);
+    std::erase(_listeners, listener);
+}
+
+bool AbstractSubjectIterator::isListening(const IteratorListener* listener) const
+{
+    return std::find(_listeners.begin(), _listeners.end(), listener) != _listeners.end();
+}
+
+template <typename Call>
+void AbstractSubjectIterator::notify(Call call)
+{
+    // A copy, since a listener may remove itself or another.
+    for (const Ref<IteratorListener>& listener : std::vector(_listeners))
+    {
+        if (isListening(listener.get()))
+            call(*listener);
+    }
 }
 
 void AbstractSubjectIterator::notifyInit()
@@ -25,8 +40,7 @@ void AbstractSubjectIterator::notifyInit()
     _unreported = 0;
     if (std::exchange(_isStarted, true))
         return;
-    for (const auto& listener : _listeners)
-        listener->init();
+    notify([](IteratorListener& listener) { listener.init(); });
 }
 
 void AbstractSubjectIterator::notifyAdvance(std::uint64_t nbCalls)
@@ -35,8 +49,7 @@ void AbstractSubjectIterator::notifyAdvance(std::uint64_t nbCalls)
     {
         if (_unreported == 0 || _unreported == _step)
         {
-            for (const auto& listener : _listeners)
-                listener->inc(_unreported);
+            notify([this](IteratorListener& listener) { listener.inc(_unreported); });
             _unreported = 0;
         }
         const std::uint64_t counted = std::min(nbCalls, _step - _unreported);
@@ -49,8 +62,7 @@ void AbstractSubjectIterator::notifyFinish()
 {
     if (!std::exchange(_isStarted, false))
         return;
-    for (const auto& listener : _listeners)
-        listener->finish();
+    notify([](IteratorListener& listener) { listener.finish(); });
 }
 
 } // namespace quorl::core::tools::dp::impl

@@ -15,7 +15,7 @@ public:
     /// Holds a reference on the listener. A null one, or one that is there already, is ignored.
     void addObserver(IteratorListener* listener);
 
-    /// Drops the listener, if it is there.
+    /// Drops the listener, if it is there. A listener may call it while it is notified.
     void removeObserver(IteratorListener* listener);
 
 protected:
@@ -33,6 +33,11 @@ protected:
     void notifyFinish();
 
 private:
+    bool isListening(const IteratorListener* listener) const;
+
+    template <typename Call>
+    void notify(Call call);
+
     std::vector<Ref<IteratorListener>> _listeners;
     std::uint64_t _step;
     std::uint64_t _unreported = 0;

@@ -1,19 +1,21 @@
 #pragma once
 
+#include <quorl/system/Exception.hpp>
 #include <quorl/tools/designpattern/Iterator.hpp>
 
-#include <cassert>
+#include <memory>
 #include <vector>
 
 namespace quorl::core::tools::dp::impl
 {
 
-/// Yields the items of several iterators, one iterator after the other.
+/// Yields the items of several iterators, one iterator after the other. A copy shares the iterators, but not the
+/// target.
 template <typename Item>
 class CompositeIterator : public Iterator<Item>
 {
 public:
-    /// Holds a reference on each iterator.
+    /// Holds a reference on each iterator. A walk that reaches a null one throws Exception.
     explicit CompositeIterator(const std::vector<Iterator<Item>*>& iterators)
         : _iterators(iterators.begin(), iterators.end()), _index(iterators.size())
     {
@@ -23,41 +25,67 @@ public:
 
     void next() override
     {
-        _currentIt->next();
-        if (_currentIt->isDone())
+        aim();
+        current().next();
+        if (current().isDone())
             update(_index + 1);
     }
 
     bool isDone() override { return _index >= _iterators.size(); }
-    Item& item() override { return _currentIt->item(); }
+    Item& item() override { return current().item(); }
 
     void setItem(Item& target) override
     {
-        _target = &target;
+        Iterator<Item>::setItem(target);
         if (_currentIt != nullptr)
-            _currentIt->setItem(target);
+            aim();
     }
 
     void reset() override
     {
         Iterator<Item>::reset();
-        _target = nullptr;
-        for (const auto& iterator : _iterators)
-            iterator->reset();
+        resetIterators();
     }
 
 private:
+    Iterator<Item>& current() const
+    {
+        if (_currentIt == nullptr)
+            throw system::Exception("a composite iterator has no iterator to ask (needed: _currentIt != 0)");
+        return *_currentIt;
+    }
+
+    /// Has the current iterator write into this one's target, whatever a copy has told it.
+    void aim()
+    {
+        if (this->hasTarget())
+        {
+            current().setItem(*this->_item);
+            *_areAimed = true;
+        }
+        else if (*_areAimed)
+            resetIterators();
+    }
+
+    void resetIterators()
+    {
+        for (const auto& iterator : _iterators)
+        {
+            if (iterator)
+                iterator->reset();
+        }
+        *_areAimed = false;
+    }
+
     /// Starts the first iterator from `index` on that has an item.
     void update(std::size_t index)
     {
         for (_index = index; _index < _iterators.size(); ++_index)
         {
             _currentIt = _iterators[_index].get();
-            assert(_currentIt != 0);
-            if (_target != nullptr)
-                _currentIt->setItem(*_target);
-            _currentIt->first();
-            if (!_currentIt->isDone())
+            aim();
+            current().first();
+            if (!current().isDone())
                 return;
         }
     }
@@ -65,7 +93,9 @@ private:
     std::vector<Ref<Iterator<Item>>> _iterators;
     std::size_t _index;
     Iterator<Item>* _currentIt = nullptr;
-    Item* _target = nullptr; ///< The caller's, for the iterators that have yet to start.
+
+    /// Whether the iterators have a target, from this composite or from a copy.
+    std::shared_ptr<bool> _areAimed = std::make_shared<bool>(false);
 };
 
 } // namespace quorl::core::tools::dp::impl

@@ -1,5 +1,7 @@
 #include <quorl/tools/designpattern/impl/Subject.hpp>
 
+#include <algorithm>
+
 namespace quorl::core::tools::dp::impl
 {
 
@@ -19,9 +21,12 @@ void Subject::notify(EventInfo* event)
     if (!held)
         return;
 
-    // A copy, since an observer may remove itself.
+    // A copy, since an observer may remove itself or another.
     for (IObserver* observer : std::vector(_observers))
-        observer->update(event, this);
+    {
+        if (std::ranges::find(_observers, observer) != _observers.end())
+            observer->update(event, this);
+    }
 }
 
 } // namespace quorl::core::tools::dp::impl
