@@ -127,9 +127,10 @@ public:
 
     void writerKeepsFailing()
     {
-        const std::string bytes = noise(100'000);
         GzWriter writer("data", "wb1");
         {
+            // The bytes are gone, and there is room again, by the time that the writer is released.
+            const std::string bytes = noise(50'000'000);
             const ResourceLimit limit(RLIMIT_FSIZE, 1000);
             ASSERT_FAILS_WITH("data (File too large)", writer.write(bytes.data(), bytes.size()));
         }

@@ -154,6 +154,7 @@ class ItemFileTest : public FolderFixture
     QUORL_CHECK(variantWalksAFileOfEachWidth);
     QUORL_CHECK(stringsOutliveTheirOriginals);
     QUORL_CHECK(readersSurviveReplacementAndRemoval);
+    QUORL_CHECK(aCollectionMissesWhatItFlushed);
     QUORL_CHECK(unreadableFilesThrow);
     QUORL_CHECK(damagedGzipFilesThrow);
     QUORL_CHECK(refusedWriteOnAWorkerReachesTheCaller);
@@ -327,6 +328,26 @@ public:
             ASSERT_FAILS_WITH("cannot open items No such file", itemsOf(newer->iterator()));
             CPPUNIT_ASSERT_MESSAGE(format.name, itemsOf(*reader) == std::vector{AA});
         }
+    }
+
+    void aCollectionMissesWhatItFlushed()
+    {
+        CollectionFile<Word> collection("items");
+        collection.insert(randomItems<Word>(100));
+        collection.flush();
+        const Ref<Iterator<Word>> reader = collection.iterator();
+
+        // Further items must not fill the gap with zeros.
+        std::filesystem::resize_file("items", 8 * 90);
+        collection.insert(randomItems<Word>(5));
+        collection.flush();
+        ASSERT_FAILS_WITH("file items holds 95", itemsOf(*reader));
+        ASSERT_FAILS_WITH("file items holds 95", collection.getNbItems());
+
+        std::filesystem::remove("items");
+        ASSERT_FAILS_WITH("file items holds 0", collection.getNbItems());
+        collection.remove();
+        CPPUNIT_ASSERT(collection.getNbItems() == 0);
     }
 
     void unreadableFilesThrow()

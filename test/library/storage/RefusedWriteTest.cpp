@@ -1,6 +1,7 @@
 #include "Storages.hpp"
 
 #include <quorl/tools/storage/impl/PartitionCache.hpp>
+#include <quorl/tools/storage/impl/StorageTools.hpp>
 
 #include <hdf5.h>
 
@@ -12,7 +13,12 @@
 namespace quorl::tests
 {
 
+using core::tools::collections::impl::BloomFactory;
+using core::tools::collections::impl::IBloom;
+using core::tools::misc::BLOOM_BASIC;
+using core::tools::storage::impl::Group;
 using core::tools::storage::impl::PartitionCache;
+using core::tools::storage::impl::StorageTools;
 
 /// Real refusals, by a limit on the size of files. That the process then ends normally is part of the test.
 class RefusedWriteTest : public FolderFixture
@@ -21,6 +27,8 @@ class RefusedWriteTest : public FolderFixture
     QUORL_CHECK(reachesTheCallerFromAWorkersCache);
     QUORL_CHECK(leavesUnwrittenItemsUncounted);
     QUORL_CHECK(isNeverMissedAtAnyLimit);
+    QUORL_CHECK(reachesWhoeverChangesAFlushedFile);
+    QUORL_CHECK(atTheCloseIsPrintedAndSparesAFlushedFile);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -86,6 +94,50 @@ public:
         ASSERT_FAILS_WITH("File too large", storage->getGroup("g"));
     }
 
+    void reachesWhoeverChangesAFlushedFile()
+    {
+        const Ref<IBloom<LargeInt<1>>> bloom = BloomFactory::createBloom<LargeInt<1>>(BLOOM_BASIC, 1000, 3);
+        const std::function<void(Group&)> changes[] = {
+            [](Group& group) { group.addProperty("text", std::string(6000, 'x')); },
+            [&](Group& group) { StorageTools::saveBloom(group, "bloom", bloom.get()); },
+            [](Group& group) { group.getGroup("other"); },
+            [](Group& group) { group.addCollection<NativeInt64>("other"); },
+        };
+        for (const auto& change : changes)
+        {
+            const auto fail = [&]
+            {
+                const Ref<Storage> storage = newStorage();
+                storage->getRoot().addCollection<NativeInt64>("c").insert(countingItems(5000));
+                storage->flush();
+                const ResourceLimit limit(RLIMIT_FSIZE, 100);
+                ASSERT_FAILS_WITH("File too large", change(storage->getRoot()));
+            };
+            CPPUNIT_ASSERT_EQUAL(std::string(), outputOf(stderr, fail));
+        }
+    }
+
+    void atTheCloseIsPrintedAndSparesAFlushedFile()
+    {
+        for (const StorageMode_e mode : ALL_STORAGE_MODES)
+        {
+            Ref<Storage> storage = newStorage(mode);
+            storage->getRoot().addCollection<NativeInt64>("c").insert(countingItems(5));
+            const std::string line = releaseOnAFullDisk(storage);
+            ASSERT_HOLDS(line, mode == STORAGE_HDF5 ? "s.h5" : "tmp.c");
+            ASSERT_HOLDS(line, "File too large");
+            CPPUNIT_ASSERT(line.find('\n') == line.size() - 1);
+        }
+        ASSERT_FAILS_WITH("unable to open file s.h5", reopenedStorage());
+
+        Ref<Storage> storage = newStorage();
+        storage->getRoot().addCollection<NativeInt64>("c").insert(countingItems(5000));
+        storage->flush();
+        ASSERT_HOLDS(releaseOnAFullDisk(storage), "s.h5");
+        CPPUNIT_ASSERT(itemsOf(reopenedStorage()->getRoot().addCollection<NativeInt64>("c").iterator()) ==
+                       countingItems(5000));
+    }
+
     void isNeverMissedAtAnyLimit()
     {
         build();
@@ -111,6 +163,19 @@ public:
     }
 
 private:
+    /// What the release prints on the standard error. The limit leaves room to erase the signature of an HDF5 file.
+    static std::string releaseOnAFullDisk(Ref<Storage>& storage)
+    {
+        std::ostringstream errors;
+        std::streambuf* const former = std::cerr.rdbuf(errors.rdbuf());
+        {
+            const ResourceLimit limit(RLIMIT_FSIZE, 10);
+            storage.reset();
+        }
+        std::cerr.rdbuf(former);
+        return errors.str();
+    }
+
     /// Writes a little of everything, and last a property that says so.
     static void build()
     {

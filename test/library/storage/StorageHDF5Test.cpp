@@ -3,7 +3,9 @@
 #include <quorl/kmer/impl/Count.hpp>
 
 #include <hdf5.h>
+#include <sys/stat.h>
 
+#include <mutex>
 #include <thread>
 
 namespace quorl::tests
@@ -27,6 +29,7 @@ class StorageHDF5Test : public FolderFixture
     QUORL_CHECK(aReadOnlyFileRefusesWhatItLacks);
     QUORL_CHECK(refusesFilesThatAreNoStorage);
     QUORL_CHECK(servesSeveralThreads);
+    QUORL_CHECK(servesTheHolderOfTheLock);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -58,7 +61,11 @@ public:
                                                              {"/count2", "32 value@0=int128:16 abundance@16=u16"},
                                                              {"/count3", "32 value@0=int6:4 abundance@24=u16"},
                                                              {"/count4", "40 value@0=int8:4 abundance@32=u16"}};
-        const IdentifierHDF5 file(H5Fopen("s.h5", H5F_ACC_RDONLY, H5P_DEFAULT));
+        const IdentifierHDF5 access(H5Pcreate(H5P_FILE_ACCESS));
+#if H5_VERSION_GE(1, 14, 4)
+        H5Pset_relax_file_integrity_checks(access, H5F_RFIC_UNUSUAL_NUM_UNUSED_NUMERIC_BITS);
+#endif
+        const IdentifierHDF5 file(H5Fopen("s.h5", H5F_ACC_RDONLY, access));
         for (const auto& [path, type] : cases)
         {
             const IdentifierHDF5 dataset(H5Dopen2(file, path, H5P_DEFAULT));
@@ -222,8 +229,19 @@ public:
                 writeFile("s.h5", damaged);
                 ASSERT_FAILS_WITH("unable to open file s.h5 (", reopenedStorage());
             }
+
+            CPPUNIT_ASSERT(std::filesystem::remove("s.h5") && mkfifo("s.h5", S_IRWXU) == 0);
+            ASSERT_FAILS_WITH("unable to seek in file s.h5", reopenedStorage());
         };
         CPPUNIT_ASSERT_EQUAL(std::string(), outputOf(stderr, open));
+    }
+
+    void servesTheHolderOfTheLock()
+    {
+        const Ref<Storage> storage = newStorage();
+        const std::lock_guard guard(*StorageHDF5Factory::GlobalSynchro::singleton());
+        storage->getRoot().addProperty("key", "value");
+        CPPUNIT_ASSERT(storage->getRoot().getProperty("key") == "value");
     }
 
     void servesSeveralThreads()

@@ -91,7 +91,8 @@ public:
         StorageTools::saveBloom(storage->getRoot(), "none", none.get());
         ASSERT_FAILS_WITH("bad Bloom kind 'BloomNull'", StorageTools::loadBloom<Value>(storage->getRoot(), "none"));
         StorageTools::saveBloom(storage->getRoot(), "twice", basic.get());
-        ASSERT_FAILS_WITH("the name is taken", StorageTools::saveBloom(storage->getRoot(), "twice", basic.get()));
+        for (const char* name : {"twice", "none"})
+            ASSERT_FAILS_WITH("the name is taken", StorageTools::saveBloom(storage->getRoot(), name, basic.get()));
 
         const Ref<Storage> files = newStorage(STORAGE_FILE);
         StorageTools::saveBloom(files->getRoot(), "bloom", basic.get());

@@ -3,6 +3,7 @@
 #include <quorl/kmer/impl/Count.hpp>
 #include <quorl/tools/storage/impl/PartitionCache.hpp>
 
+#include <cstdlib>
 #include <cstring>
 #include <random>
 
@@ -22,7 +23,9 @@ class StorageTreeTest : public FolderFixture
     QUORL_CHECK(namesItsCells);
     QUORL_CHECK(itemFilesStayUntilRemoved);
     QUORL_CHECK(itemFilesGoIntoAGivenFolder);
+    QUORL_CHECK(removesOnlyTheFilesThatItOpened);
     QUORL_CHECK(nodesOutliveTheirStorage);
+    QUORL_CHECK(childProcessesInheritNoFile);
     QUORL_CHECK(partitionCacheDeliversFullBuffers);
     QUORL_CHECK(refusesAnUnknownMode);
     CPPUNIT_TEST_SUITE_END();
@@ -87,6 +90,32 @@ public:
         CPPUNIT_ASSERT(std::filesystem::is_empty("folder"));
     }
 
+    void removesOnlyTheFilesThatItOpened()
+    {
+        const auto filled = [](StorageMode_e mode)
+        {
+            const Ref<Storage> storage = newStorage(mode);
+            storage->getRoot().addCollection<NativeInt64>("c");
+            return storage;
+        };
+        std::filesystem::create_directory("other");
+        for (const StorageMode_e mode : ALL_STORAGE_MODES)
+        {
+            const std::string file = mode == STORAGE_HDF5 ? "s.h5" : "tmp.c";
+            const Ref<Storage> replaced = filled(mode);
+            const Ref<Storage> storage = filled(mode);
+            replaced->remove();
+            CPPUNIT_ASSERT(filesHere() == (Names{"other", file}));
+
+            std::filesystem::current_path("other");
+            writeFile(file, "mine");
+            storage->remove();
+            CPPUNIT_ASSERT(readFile(file) == "mine");
+            std::filesystem::current_path("..");
+            CPPUNIT_ASSERT(filesHere() == Names{"other"});
+        }
+    }
+
     void nodesOutliveTheirStorage()
     {
         for (const StorageMode_e mode : ALL_STORAGE_MODES)
@@ -104,6 +133,20 @@ public:
             const Ref<Iterator<NativeInt64>> items = node->iterator();
             node.reset();
             CPPUNIT_ASSERT(itemsOf(*items) == countingItems(5000));
+        }
+    }
+
+    void childProcessesInheritNoFile()
+    {
+        for (const StorageMode_e mode : ALL_STORAGE_MODES)
+        {
+            const Ref<Storage> storage = newStorage(mode);
+            const Ref<Iterator<NativeInt64>> reader = storage->getRoot().addCollection<NativeInt64>("c").iterator();
+            CPPUNIT_ASSERT_EQUAL(0, std::system("ls -l /proc/self/fd/ > inherited"));
+            const std::string inherited = readFile("inherited");
+            ASSERT_HOLDS(inherited, "/inherited");
+            CPPUNIT_ASSERT_MESSAGE(inherited,
+                                   inherited.find(mode == STORAGE_HDF5 ? "s.h5" : "tmp.c") == inherited.npos);
         }
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <quorl/system/IMemory.hpp>
+#include <quorl/system/impl/FailureLatch.hpp>
 #include <quorl/tools/collections/impl/BagCache.hpp>
 #include <quorl/tools/collections/impl/BagFile.hpp>
 #include <quorl/tools/collections/impl/RunRecord.hpp>
@@ -29,6 +30,7 @@ public:
 
     ~BagCountCompressedFile() override
     {
+        _failure.runLast([this] { _runs.flush(); });
         std::printf("In %llu B  (%llu MB ) Out %llu  B  (%llu MB ) ratio  %f \n", _bytesIn, _bytesIn / system::MBYTE,
                     _bytesOut, _bytesOut / system::MBYTE, static_cast<float>(_bytesIn) / static_cast<float>(_bytesOut));
     }
@@ -46,14 +48,17 @@ public:
             while (count < longest && items[start + count] == items[start])
                 ++count;
 
-            _runs.insert(Run::of(items[start], count));
+            _failure.run([&] { _runs.insert(Run::of(items[start], count)); });
             _bytesOut += sizeof(Run);
             start += count;
         }
         _bytesIn += length * sizeof(Item);
     }
 
-    void flush() override { _runs.flush(); }
+    void flush() override
+    {
+        _failure.run([this] { _runs.flush(); });
+    }
 
 private:
     using Run = RunRecord<Item>;
@@ -61,6 +66,7 @@ private:
     static constexpr std::size_t BUFFER_SIZE = 16 * system::KBYTE;
 
     BagCache<Run> _runs;
+    system::impl::FailureLatch _failure;
     unsigned long long _bytesIn = 0;
     unsigned long long _bytesOut = 0;
 };

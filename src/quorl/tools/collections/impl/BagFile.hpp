@@ -13,7 +13,10 @@ class BagFile : public BagItemFile<Item, system::impl::CheckedFile>
 {
 public:
     /// Replaces any file of that name by an empty one, or throws Exception.
-    explicit BagFile(const std::string& path) : BagItemFile<Item, system::impl::CheckedFile>(path, "wb+") {}
+    explicit BagFile(const std::string& path) : BagItemFile<Item, system::impl::CheckedFile>(path, "wb+")
+    {
+        this->getFile().appendOnly();
+    }
 };
 
 } // namespace quorl::core::tools::collections::impl

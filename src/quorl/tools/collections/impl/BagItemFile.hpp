@@ -5,13 +5,16 @@
 #include <quorl/tools/collections/Bag.hpp>
 #include <quorl/tools/collections/impl/ItemRecord.hpp>
 
+#include <atomic>
+#include <memory>
+
 namespace quorl::core::tools::collections::impl
 {
 
 /// A bag that writes its items as records into a new file, through a `File` that has `write` and `flush`.
 ///
-/// The first failure is thrown again by every later insert and flush. Destruction writes what is left and reports
-/// nothing, so a writer ends with `flush`.
+/// The first failure is thrown again by every later insert and flush. Destruction writes what is left and can only
+/// print a failure, so a writer ends with `flush`.
 template <typename Item, typename File>
 class BagItemFile : public Bag<Item>, public system::SmartPointer
 {
@@ -25,15 +28,23 @@ public:
     void insert(const Item* items, std::size_t length) final
     {
         _latch.run([&] { write(items, length); });
+        _nbInserted += length;
     }
 
     void flush() final
     {
+        const std::uint64_t nbInserted = _nbInserted;
         _latch.run([&] { _file.flush(); });
+        *_nbFlushed = nbInserted;
     }
+
+    /// How many items are known to have reached the file. The count follows the bag, and may outlive it.
+    std::shared_ptr<const std::atomic<std::uint64_t>> getNbFlushed() const { return _nbFlushed; }
 
 protected:
     BagItemFile(const std::string& path, const char* mode) : _file(create(path, mode)) {}
+
+    File& getFile() { return _file; }
 
 private:
     static File create(const std::string& path, const char* mode)
@@ -56,6 +67,8 @@ private:
 
     File _file;
     system::impl::FailureLatch _latch;
+    std::atomic<std::uint64_t> _nbInserted = 0;
+    std::shared_ptr<std::atomic<std::uint64_t>> _nbFlushed = std::make_shared<std::atomic<std::uint64_t>>(0);
 };
 
 } // namespace quorl::core::tools::collections::impl

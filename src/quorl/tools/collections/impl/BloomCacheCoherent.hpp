@@ -64,7 +64,7 @@ public:
     void insert(const Item* items, std::size_t length) override
     {
         this->insertPrefetching(
-            items, length, [this](const Item& item, auto visit) { forEachPositionInWindow(item, visit); },
+            items, length, [this](const Item& item, auto visit) { this->forEachPositionInWindow(item, visit); },
             [this](std::uint64_t bit) { this->setAtomically(bit); });
     }
 

@@ -29,7 +29,6 @@ protected:
         return static_cast<std::int64_t>(system::impl::System::file().getSize(_path) / sizeof(ItemRecord<Item>));
     }
 
-private:
     std::string _path;
     std::size_t _blockSize;
 };

@@ -1,13 +1,23 @@
 #pragma once
 
+#include <quorl/system/Exception.hpp>
 #include <quorl/system/impl/CheckedFile.hpp>
 #include <quorl/tools/collections/impl/BlockIterator.hpp>
 #include <quorl/tools/collections/impl/ItemRecord.hpp>
 
+#include <cinttypes>
 #include <optional>
 
 namespace quorl::core::tools::collections::impl
 {
+
+/// Throws Exception when an item file holds fewer items than were written into it.
+inline void checkNbItems(const std::string& path, std::uint64_t nbFound, std::uint64_t nbWritten)
+{
+    if (nbFound < nbWritten)
+        throw system::Exception("items were lost: file %s holds %" PRIu64 " of the %" PRIu64 " that were written",
+                                path.c_str(), nbFound, nbWritten);
+}
 
 /// Reads a raw item file, which may still be growing. Bytes after the last whole record are not delivered; a failed
 /// read throws Exception.
@@ -20,20 +30,25 @@ public:
     /// A reader of no file, which has no items.
     IteratorFile() : BlockIterator<Item>(0) {}
 
-    /// Opens the file, or throws Exception.
-    explicit IteratorFile(const std::string& path, std::size_t blockSize = DEFAULT_BLOCK_SIZE)
-        : BlockIterator<Item>(blockSize), _file(open(path))
+    /// Opens the file, or throws Exception. So does a walk that meets the end before `nbWritten` items.
+    explicit IteratorFile(const std::string& path, std::size_t blockSize = DEFAULT_BLOCK_SIZE,
+                          std::uint64_t nbWritten = 0)
+        : BlockIterator<Item>(blockSize), _file(open(path)), _nbWritten(nbWritten)
     {
     }
 
     /// A copy opens the path anew, and walks it on its own from its `first` on.
-    IteratorFile(const IteratorFile& other) : BlockIterator<Item>(other), _file(other.reopen()) {}
+    IteratorFile(const IteratorFile& other)
+        : BlockIterator<Item>(other), _file(other.reopen()), _nbWritten(other._nbWritten)
+    {
+    }
 
     IteratorFile& operator=(const IteratorFile& other)
     {
         if (this != &other)
         {
             _file = other.reopen();
+            _nbWritten = other._nbWritten;
             BlockIterator<Item>::operator=(other);
         }
         return *this;
@@ -71,6 +86,8 @@ private:
         const std::size_t bytes = _file->read(records, count * sizeof(Record));
         const std::size_t surplus = bytes % sizeof(Record);
         _offset += bytes - surplus;
+        if (bytes < count * sizeof(Record))
+            checkNbItems(_file->getPath(), _offset / sizeof(Record), _nbWritten);
 
         // The rest of a partial record may yet be written, and must then be read together with its start.
         if (surplus != 0)
@@ -79,6 +96,7 @@ private:
     }
 
     File _file;
+    std::uint64_t _nbWritten = 0;
     std::uint64_t _offset = 0;
 };
 

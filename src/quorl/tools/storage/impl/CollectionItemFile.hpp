@@ -1,6 +1,6 @@
 #pragma once
 
-#include <quorl/system/impl/System.hpp>
+#include <quorl/system/impl/PinnedPath.hpp>
 #include <quorl/tools/collections/impl/BlockIterator.hpp>
 #include <quorl/tools/collections/impl/CollectionAbstract.hpp>
 
@@ -20,10 +20,14 @@ public:
     }
 
     /// Deletes the file. Iterators that have it open read on; what is inserted afterwards is lost.
-    void remove() override { system::impl::System::file().remove(_path); }
+    void remove() override { _path.remove(); }
+
+protected:
+    Writer& getWriter() { return static_cast<Writer&>(*this->bag()); }
+    Reader& getReader() { return static_cast<Reader&>(*this->iterable()); }
 
 private:
-    std::string _path;
+    system::impl::PinnedPath _path;
 };
 
 } // namespace quorl::core::tools::storage::impl

@@ -62,7 +62,10 @@ IdentifierHDF5 openOrCreate(const FileHDF5& file, const std::string& path, hid_t
     const IdentifierHDF5 space = operation.own(H5Screate_simple(1, &size, &maxSize));
     const IdentifierHDF5 settings = operation.own(H5Pcreate(H5P_DATASET_CREATE));
     operation.check(H5Pset_chunk(settings, 1, &chunkLength));
-    return operation.own(H5Dcreate2(file.getId(), path.c_str(), type, space, H5P_DEFAULT, settings, H5P_DEFAULT));
+    IdentifierHDF5 dataset =
+        operation.own(H5Dcreate2(file.getId(), path.c_str(), type, space, H5P_DEFAULT, settings, H5P_DEFAULT));
+    operation.flush();
+    return dataset;
 }
 
 /// Calls `transfer(memorySpace, fileSpace, nbItemsDone)` for each slice of a run of items.
@@ -125,7 +128,7 @@ void DatasetHDF5::write(const void* items, std::uint64_t count)
     const hsize_t start = getStoredSize(operation);
     const hsize_t end = start + count;
 
-    operation.checkWritable("H5Dset_extent");
+    operation.beginChange("H5Dset_extent");
     operation.check(H5Dset_extent(dataset, &end), "H5Dset_extent");
     try
     {

@@ -1,7 +1,9 @@
 #include <quorl/tools/storage/impl/DriverHDF5.hpp>
 
+#include <quorl/system/Exception.hpp>
 #include <quorl/tools/storage/impl/ErrorHDF5.hpp>
 
+#include <fcntl.h>
 #include <hdf5.h>
 
 #include <algorithm>
@@ -21,23 +23,28 @@ struct KeptWrite
     std::vector<char> bytes;
 };
 
-/// What is known of a file since a write to it was refused.
-struct Refusal
+struct OpenFile
 {
-    std::string cause;
-    std::vector<KeptWrite> writes;
+    std::string path;
+    bool isComplete = false;
+
+    /// The cause of the first refused write, if any, and the writes from that one on.
+    std::string refusal;
+    bool isRefusalKnown = false;
+    std::vector<KeptWrite> keptWrites;
 };
 
 hid_t driverId = H5I_INVALID_HID;
 H5FD_class_t defaultDriver;
 
 /// By the handle of their file. Never destroyed, since HDF5 closes the last files after the static objects have gone.
-std::map<const void*, Refusal>& refusals()
+std::map<const void*, OpenFile>& openFiles()
 {
-    static auto* const all = new std::map<const void*, Refusal>;
+    static auto* const all = new std::map<const void*, OpenFile>;
     return *all;
 }
 
+/// The address of the file's descriptor.
 const void* handleOf(H5FD_t* file)
 {
     void* handle = nullptr;
@@ -45,10 +52,16 @@ const void* handleOf(H5FD_t* file)
     return handle;
 }
 
-Refusal* findRefusal(const void* handle)
+OpenFile& stateOf(H5FD_t* file)
 {
-    const auto found = refusals().find(handle);
-    return found != refusals().end() ? &found->second : nullptr;
+    return openFiles()[handleOf(file)];
+}
+
+/// Null when HDF5 fails.
+OpenFile* stateOf(hid_t file)
+{
+    void* handle = nullptr;
+    return H5Fget_vfd_handle(file, H5P_DEFAULT, &handle) >= 0 ? &openFiles()[handle] : nullptr;
 }
 
 /// Of what HDF5 meant to write together, a part is now in the file: opened again, it could read as zeros for items.
@@ -58,29 +71,40 @@ void eraseSignature(H5FD_t* file)
     defaultDriver.write(file, H5FD_MEM_SUPER, H5P_DEFAULT, 0, sizeof(NO_SIGNATURE), NO_SIGNATURE);
 }
 
-/// Makes a change to the file unless an earlier one was refused. Returns null when the change was made.
+/// Makes a change to the file unless an earlier one was refused. True when the change was made.
 template <typename Change>
-Refusal* attempt(H5FD_t* file, Change change)
+bool attempt(H5FD_t* file, Change change)
 {
-    Refusal* refusal = findRefusal(handleOf(file));
-    if (refusal == nullptr && change() < 0)
+    OpenFile& state = stateOf(file);
+    if (state.refusal.empty() && change() < 0)
     {
-        refusal = &refusals()[handleOf(file)];
-        refusal->cause = lastErrorHDF5();
-        eraseSignature(file);
+        state.refusal = lastErrorHDF5();
+        if (!state.isComplete)
+            eraseSignature(file);
         H5Eclear2(H5E_DEFAULT);
     }
-    return refusal;
+    return state.refusal.empty();
+}
+
+H5FD_t* openFile(const char* path, unsigned flags, hid_t access, haddr_t maxAddress) noexcept
+{
+    H5FD_t* const file = defaultDriver.open(path, flags, access, maxAddress);
+    if (file == nullptr)
+        return nullptr;
+
+    // A program started by this process would otherwise hold the file's lock for as long as it runs.
+    fcntl(*static_cast<const int*>(handleOf(file)), F_SETFD, FD_CLOEXEC);
+    stateOf(file).path = path;
+    return file;
 }
 
 herr_t writeFile(H5FD_t* file, H5FD_mem_t kind, hid_t transfer, haddr_t address, size_t size,
                  const void* buffer) noexcept
 {
-    if (Refusal* refusal =
-            attempt(file, [&] { return defaultDriver.write(file, kind, transfer, address, size, buffer); }))
+    if (!attempt(file, [&] { return defaultDriver.write(file, kind, transfer, address, size, buffer); }))
     {
         const auto* bytes = static_cast<const char*>(buffer);
-        refusal->writes.push_back({address, std::vector<char>(bytes, bytes + size)});
+        stateOf(file).keptWrites.push_back({address, std::vector<char>(bytes, bytes + size)});
     }
     return 0;
 }
@@ -94,25 +118,28 @@ herr_t resizeFile(H5FD_t* file, hid_t transfer, hbool_t closing) noexcept
 herr_t readFile(H5FD_t* file, H5FD_mem_t kind, hid_t transfer, haddr_t address, size_t size, void* buffer) noexcept
 {
     const herr_t status = defaultDriver.read(file, kind, transfer, address, size, buffer);
-    if (const Refusal* refusal = findRefusal(handleOf(file)))
+    for (const KeptWrite& kept : stateOf(file).keptWrites)
     {
-        for (const KeptWrite& kept : refusal->writes)
-        {
-            const haddr_t begin = std::max(address, kept.address);
-            const haddr_t end = std::min<haddr_t>(address + size, kept.address + kept.bytes.size());
-            if (begin < end)
-                std::memcpy(static_cast<char*>(buffer) + (begin - address), &kept.bytes[begin - kept.address],
-                            end - begin);
-        }
+        const haddr_t begin = std::max(address, kept.address);
+        const haddr_t end = std::min<haddr_t>(address + size, kept.address + kept.bytes.size());
+        if (begin < end)
+            std::memcpy(static_cast<char*>(buffer) + (begin - address), &kept.bytes[begin - kept.address], end - begin);
     }
     return status;
 }
 
 herr_t closeFile(H5FD_t* file) noexcept
 {
-    refusals().erase(handleOf(file));
-    // Files are closed by destructors, which have nobody to tell.
-    defaultDriver.close(file);
+    OpenFile state = std::move(stateOf(file));
+    openFiles().erase(handleOf(file));
+    if (defaultDriver.close(file) < 0 && state.refusal.empty())
+        state.refusal = lastErrorHDF5();
+
+    // Files are closed by destructors, which cannot throw.
+    if (!state.refusal.empty() && !state.isRefusalKnown)
+        system::reportUnthrown(system::Exception("unable to close file %s (%s); %s", state.path.c_str(),
+                                                 state.refusal.c_str(),
+                                                 state.isComplete ? "it is whole" : "it is lost"));
     return 0;
 }
 
@@ -142,6 +169,7 @@ hid_t DriverHDF5::getId()
     if (driverId < 0 && findDefaultDriver())
     {
         H5FD_class_t driver = defaultDriver;
+        driver.open = openFile;
         driver.write = writeFile;
         driver.truncate = resizeFile;
         driver.read = readFile;
@@ -154,14 +182,17 @@ hid_t DriverHDF5::getId()
 
 std::string DriverHDF5::getRefusal(hid_t file)
 {
-    if (refusals().empty())
-        return "";
-
-    void* handle = nullptr;
-    if (H5Fget_vfd_handle(file, H5P_DEFAULT, &handle) < 0)
+    OpenFile* const state = stateOf(file);
+    if (state == nullptr)
         return lastErrorHDF5();
-    const Refusal* refusal = findRefusal(handle);
-    return refusal != nullptr ? refusal->cause : "";
+    state->isRefusalKnown = !state->refusal.empty();
+    return state->refusal;
+}
+
+void DriverHDF5::setComplete(hid_t file, bool isComplete)
+{
+    if (OpenFile* const state = stateOf(file))
+        state->isComplete = isComplete;
 }
 
 } // namespace quorl::core::tools::storage::impl

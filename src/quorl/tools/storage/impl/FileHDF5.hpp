@@ -1,6 +1,7 @@
 #pragma once
 
 #include <quorl/system/SmartPointer.hpp>
+#include <quorl/system/impl/PinnedPath.hpp>
 #include <quorl/tools/storage/impl/IdentifierHDF5.hpp>
 
 #include <string>
@@ -9,7 +10,7 @@ namespace quorl::core::tools::storage::impl
 {
 
 /// An open HDF5 file, held by every group and dataset that is open in it. Once a write has been refused, every later
-/// write and flush throws that failure. Reading goes on, but the file cannot be opened again.
+/// write and flush throws that failure. Reading goes on, but a file that has lost a change cannot be opened again.
 class FileHDF5 : public system::SmartPointer
 {
 public:
@@ -32,10 +33,14 @@ public:
     /// Hands all that HDF5 still holds in memory to the system, or throws Exception.
     void flush() const;
 
+    /// Deletes the file, which stays open.
+    void remove() const { _pinnedPath.remove(); }
+
 private:
     std::string _path;
     Access _access;
     IdentifierHDF5 _id;
+    system::impl::PinnedPath _pinnedPath;
 };
 
 } // namespace quorl::core::tools::storage::impl

@@ -37,6 +37,10 @@ public:
         return *partition;
     }
 
+    /// True when the back end keeps a group or a collection of that name below this one, which asking for it would
+    /// reopen. An item file is never reopened.
+    virtual bool isStored(const std::string& /*name*/) { return false; }
+
     void flush() override;
     void remove() override;
 

@@ -1,14 +1,24 @@
 #include <quorl/tools/storage/impl/LockHDF5.hpp>
 
-#include <quorl/system/impl/System.hpp>
-
 #include <hdf5.h>
+
+#include <mutex>
 
 namespace quorl::core::tools::storage::impl
 {
 
 namespace
 {
+
+class RecursiveSynchronizer : public system::ISynchronizer, public system::SmartPointer
+{
+public:
+    void lock() override { _mutex.lock(); }
+    void unlock() override { _mutex.unlock(); }
+
+private:
+    std::recursive_mutex _mutex;
+};
 
 thread_local unsigned depth = 0;
 
@@ -51,7 +61,7 @@ system::ISynchronizer* LockHDF5::singleton()
     // Never deleted, since a static object may close its storage at any time while the process ends.
     static system::ISynchronizer* const lock = []
     {
-        system::ISynchronizer* synchronizer = system::impl::System::thread().newSynchronizer();
+        system::ISynchronizer* synchronizer = new RecursiveSynchronizer;
         synchronizer->use();
         return synchronizer;
     }();

@@ -16,7 +16,8 @@ public:
     LockHDF5(const LockHDF5&) = delete;
     LockHDF5& operator=(const LockHDF5&) = delete;
 
-    /// The lock itself, for a program that also calls HDF5 directly. No other lock is taken while it is held.
+    /// The lock itself, for a program that also calls HDF5 directly. It is recursive, so its holder may use a storage.
+    /// The library takes no other lock while it holds this one.
     static system::ISynchronizer* singleton();
 };
 

@@ -25,10 +25,18 @@ IdentifierHDF5 newTextType(const OperationHDF5& operation)
 ObjectHDF5 ObjectHDF5::openGroup(const Ref<FileHDF5>& file, const std::string& path)
 {
     const OperationHDF5 operation(*file, "open group", path);
-    const hid_t group = operation.findObject()
-                            ? H5Gopen2(file->getId(), path.c_str(), H5P_DEFAULT)
-                            : H5Gcreate2(file->getId(), path.c_str(), H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT);
-    return ObjectHDF5(file, path, operation.own(group));
+    if (operation.findObject())
+        return ObjectHDF5(file, path, operation.own(H5Gopen2(file->getId(), path.c_str(), H5P_DEFAULT)));
+
+    IdentifierHDF5 group =
+        operation.own(H5Gcreate2(file->getId(), path.c_str(), H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT));
+    operation.flush();
+    return ObjectHDF5(file, path, std::move(group));
+}
+
+bool ObjectHDF5::hasChild(const std::string& name) const
+{
+    return OperationHDF5(*_file, "read group", _path).check(H5Lexists(_id, name.c_str(), H5P_DEFAULT)) > 0;
 }
 
 void ObjectHDF5::addProperty(const std::string& key, const std::string& value)
@@ -37,7 +45,7 @@ void ObjectHDF5::addProperty(const std::string& key, const std::string& value)
     const OperationHDF5 operation(*_file, action, _path);
     if (operation.check(H5Aexists(_id, key.c_str())) == 0)
     {
-        operation.checkWritable();
+        operation.beginChange();
         const hsize_t nbTexts = 1;
         const IdentifierHDF5 type = newTextType(operation);
         const IdentifierHDF5 space = operation.own(H5Screate_simple(1, &nbTexts, nullptr));
@@ -45,6 +53,7 @@ void ObjectHDF5::addProperty(const std::string& key, const std::string& value)
             operation.own(H5Acreate2(_id, key.c_str(), type, space, H5P_DEFAULT, H5P_DEFAULT));
         const char* text = value.c_str();
         operation.check(H5Awrite(attribute, type, &text));
+        operation.flush();
     }
     operation.checkWritten();
 }

@@ -21,8 +21,11 @@ public:
     const std::string& getPath() const { return _path; }
     const IdentifierHDF5& getId() const { return _id; }
 
-    /// Stores the value up to its first zero byte. A key that is set already keeps its first value. Throws Exception
-    /// when the file is read-only or refuses the write.
+    /// True when this is a group that holds an object of that name.
+    bool hasChild(const std::string& name) const;
+
+    /// Stores the value up to its first zero byte, and flushes the file. A key that is set already keeps its first
+    /// value. Throws Exception when the file is read-only or refuses the write.
     void addProperty(const std::string& key, const std::string& value);
 
     /// Empty when the key is absent.

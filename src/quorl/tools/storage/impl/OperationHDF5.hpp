@@ -27,13 +27,17 @@ public:
     IdentifierHDF5 own(IdentifierHDF5::Value result) const { return IdentifierHDF5(check(result)); }
 
     /// Comes before a change: fails when the file is read-only or has refused a write.
-    void checkWritable(const char* call = nullptr) const;
+    void beginChange(const char* call = nullptr) const;
 
     /// Comes after a change: fails when the file has refused a write, which HDF5's own result does not tell.
     void checkWritten(const char* call = nullptr) const;
 
-    /// True when the operation's object exists, and false when it is to be created. Fails when it is missing from a
-    /// file that cannot be written.
+    /// Hands all that HDF5 still holds in memory to the system. Only then does a change that is no append meet its
+    /// refusal.
+    void flush() const;
+
+    /// True when the operation's object exists, and false when it is to be created, which begins a change. Fails when
+    /// it is missing from a file that cannot be written.
     bool findObject() const;
 
     [[noreturn]] void fail(const std::string& cause, const char* call = nullptr) const;

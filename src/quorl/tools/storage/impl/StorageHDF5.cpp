@@ -38,7 +38,7 @@ StorageHDF5Factory::StorageHDF5::~StorageHDF5()
 
 void StorageHDF5Factory::StorageHDF5::remove()
 {
-    System::file().remove(_file->getPath());
+    _file->remove();
 }
 
 StorageHDF5Factory::GroupHDF5::GroupHDF5(StorageHDF5* storage, ICell* parent, const std::string& name)

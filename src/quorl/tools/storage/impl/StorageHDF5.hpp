@@ -7,7 +7,7 @@ namespace quorl::core::tools::storage::impl
 {
 
 /// A storage in one HDF5 file, which stays open until the storage and all its nodes and iterators are gone. Closing
-/// reports nothing, so a writer ends with `flush`.
+/// can only print a failure, so a writer ends with `flush`.
 class StorageHDF5Factory::StorageHDF5 : public Storage
 {
 public:
@@ -20,7 +20,7 @@ public:
 
     ~StorageHDF5() override;
 
-    /// Deletes the file. What is open stays usable.
+    /// Deletes the file that it opened, unless another has taken its name. What is open stays usable.
     void remove() override;
 
     const Ref<FileHDF5>& getFile() const { return _file; }
@@ -37,6 +37,7 @@ public:
     GroupHDF5(StorageHDF5* storage, ICell* parent, const std::string& name);
 
     void flush() override;
+    bool isStored(const std::string& name) override { return _group.hasChild(name); }
 
     void addProperty(const std::string& key, std::string value) override { _group.addProperty(key, value); }
     std::string getProperty(const std::string& key) override { return _group.getProperty(key); }

@@ -15,7 +15,7 @@ class StorageTools
 {
 public:
     /// Stores the filter's bytes as a collection, with the properties that it takes to rebuild it. Throws Exception
-    /// when the name already holds items.
+    /// when the name already holds items or a filter, and when a write is refused.
     template <typename Item>
     static void saveBloom(Group& group, const std::string& name, collections::impl::IBloom<Item>* bloom)
     {

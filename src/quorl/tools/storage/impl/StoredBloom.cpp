@@ -23,7 +23,7 @@ void StoredBloom::save(const std::uint8_t* bytes, std::uint64_t nbBytes, const s
                        std::size_t nbHash)
 {
     // The bytes would go after the stored ones, under the old properties, and neither filter could be loaded.
-    if (_bytes.getNbItems() > 0)
+    if (_bytes.getNbItems() > 0 || !_bytes.getProperty(KEY_KIND).empty())
         throw system::Exception("unable to save Bloom filter %s (the name is taken)", _bytes.getFullId('/').c_str());
 
     _bytes.insert(reinterpret_cast<const NativeInt8*>(bytes), nbBytes);

@@ -21,7 +21,7 @@ public:
     /// Adds the collection to the group, which must outlive this object.
     StoredBloom(Group& group, const std::string& name);
 
-    /// Throws Exception when the collection is not empty.
+    /// Throws Exception when the collection holds items or another filter, and when a write is refused.
     void save(const std::uint8_t* bytes, std::uint64_t nbBytes, const std::string& kind, std::uint64_t bitSize,
               std::size_t nbHash);
 
