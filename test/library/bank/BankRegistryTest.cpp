@@ -1,8 +1,10 @@
 #include <bank/Banks.hpp>
 
 #include <quorl/bank/impl/BankAlbum.hpp>
+#include <quorl/bank/impl/BankFasta.hpp>
 #include <quorl/bank/impl/BankFiltered.hpp>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <limits>
@@ -47,6 +49,10 @@ class BankRegistryTest : public FolderFixture
             {blockOfSize('>' | '\n' << 8), "binary"},
             {blockOfSize(' '), "binary"},
             {blockOfSize(0x088b1f), "binary"},
+
+            // The starts of such banks whose first piece is so long that no count holds a zero byte.
+            {countBytes(0x010a613e) + countBytes(0x042984e8) + std::string(65000, 'U') + '\0', "binary"},
+            {countBytes(0x01202020) + countBytes(0x04808070) + std::string(65000, ' ') + '\0', "binary"},
         };
         for (const auto& [content, type] : cases)
         {
@@ -63,9 +69,10 @@ class BankRegistryTest : public FolderFixture
         const std::string block = blockOf({"ACGTACGT"});
         const std::string noise = packed(randomLetters(4000, 1));
 
-        const std::string unreadable = "broken is no readable bank";
+        const std::string unreadable = "no readable bank: broken";
         const std::vector<std::pair<std::string, std::string>> cases = {
             {gzip.substr(0, 20), unreadable},
+            {gzip.substr(0, 1000), "gzip file broken"},
             {gzip.substr(0, gzip.size() / 2), "gzip file broken"},
             {gzip.substr(0, gzip.size() - 1), "gzip file broken"},
             {damaged, "gzip file broken"},
@@ -90,6 +97,10 @@ class BankRegistryTest : public FolderFixture
             ASSERT_FAILS_WITH(message, readsOf(*bank));
             ASSERT_FAILS_WITH(message, estimateOf(*bank));
         }
+
+        const std::string longName(250, 'x');
+        writeFile(longName, "some words\n");
+        ASSERT_FAILS_WITH("no readable bank", readsOf(*openBank(longName)));
     }
 
     void refusesWhatIsNoFile()
@@ -108,6 +119,16 @@ class BankRegistryTest : public FolderFixture
         const std::string path = "/dev/fd/" + std::to_string(ends[0]);
         ASSERT_FAILS_WITH(path, readsOf(*openBank(path)));
         close(ends[0]);
+
+        // Merely opening a named one would wait for a writer.
+        CPPUNIT_ASSERT(mkfifo("pipe", S_IRWXU) == 0);
+        writeFile("album", "pipe\n");
+        for (const Ref<IBank>& bank : {openBank("pipe"), openBank("album"), Ref<IBank>(new BankFasta("pipe"))})
+        {
+            ASSERT_FAILS_WITH("pipe (Illegal seek)", readsOf(*bank));
+            ASSERT_FAILS_WITH("pipe (Illegal seek)", estimateOf(*bank));
+        }
+        ASSERT_FAILS_WITH("pipe (Illegal seek)", BankAlbum("pipe"));
     }
 
     void keepsFactoriesByName()

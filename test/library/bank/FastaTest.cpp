@@ -12,6 +12,7 @@ class FastaTest : public FolderFixture
 {
     QUORL_SUITE(FastaTest);
     QUORL_CHECK(readsRecords);
+    QUORL_CHECK(refusesDamagedRecords);
     QUORL_CHECK(readsAcrossTheEndOfABuffer);
     QUORL_CHECK(readsFilesAndGzipMembersInOrder);
     QUORL_CHECK(estimatesFromASample);
@@ -52,12 +53,29 @@ class FastaTest : public FolderFixture
                  {">a\r\n\r\nA\r\n\r\nC\r\n>\r\nG\r\n\r", "a|AC|;|G|;", "a|AC|;|G|;"},
                  {"@a b\nAC\nG\n+a\n@+\n>\n@c\nT\n+\n+", "a b|ACG|@+>;c|T|+;", "a|ACG|@+>;c|T|+;"},
                  {"@a\r\n\r\n+\r\n\r\n@b c\r\nA\r\n+\r\nI\r\n>d\r\nC", "a||;b c|A|I;d|C|;", "a||;b|A|I;d|C|;"},
+                 {"@a\nA\n+\nIII\n\n@b\n\n+", "a|A|III;b||;", "a|A|III;b||;"},
+                 {"@a\nAC\n@b\nG", "a|AC|;b|G|;", "a|AC|;b|G|;"},
              })
         {
             CPPUNIT_ASSERT_EQUAL(std::string(full), recordsOf(text));
             CPPUNIT_ASSERT_EQUAL(std::string(idOnly), recordsOf(text, BankFasta::Iterator::COMMENTS_ID_ONLY));
         }
         CPPUNIT_ASSERT_EQUAL(std::string("|AC|;"), recordsOf("@a\nAC\n+\nII\n", BankFasta::Iterator::COMMENTS_DROPPED));
+    }
+
+    void refusesDamagedRecords()
+    {
+        // Only a cut that leaves the second record whole, or nothing of it, goes unnoticed.
+        const std::string first = "@a\nACGT\n+\nIIII\n";
+        const std::string second = "@b c\nAC\nGT\n+b\n@I\nII";
+        for (std::size_t size = 1; size < second.size(); ++size)
+            ASSERT_FAILS_WITH("damaged FASTQ file in", recordsOf(first + second.substr(0, size)));
+
+        // Too few qualities, of which the next header may happen to make up the number; none; a damaged mark.
+        for (const char* record : {"@b\nACGT\n+\nIII\n", "@b\nACGT\n+\nII\n", "@b\nA\n+\n", "?b\nACGT\n+\nIIII\n"})
+            ASSERT_FAILS_WITH("damaged FASTQ file in", recordsOf(first + record + first));
+
+        ASSERT_FAILS_WITH("no readable bank: in", recordsOf("?" + gzipped(first).substr(1) + ">"));
     }
 
     void readsAcrossTheEndOfABuffer()
@@ -126,6 +144,11 @@ class FastaTest : public FolderFixture
 
         BankFasta("out.fq", true, false).insert(sequence);
         CPPUNIT_ASSERT_EQUAL("@100%s\n" + letters + "\n+\n" + sequence.getQuality() + "\n", readFile("out.fq"));
+
+        sequence.setQuality(std::string(149, 'I'));
+        ASSERT_FAILS_WITH("fewer qualities than letters", BankFasta("out.fq", true, false).insert(sequence));
+        CPPUNIT_ASSERT(readsOf(*openBank("out.fq")) == Texts{letters});
+        sequence.setQuality(std::string(150, 'I'));
 
         BankFasta gzip("out.fq.gz", true, true);
         for (const std::size_t count : {1, 2})

@@ -34,9 +34,9 @@ bool isReadableText(const std::string& path)
     try
     {
         CheckedFile file = openBankFile(path, "rb");
-        // What was read from a pipe would be missing on the next reading, so one must fail here.
+        // What was read from a terminal, say, would be missing on the next reading, so it must fail here.
         file.seek(0);
-        return isText(readStart(file));
+        return isText(readBytes(file, TEXT_PROBE_SIZE));
     }
     catch (const Exception&)
     {
@@ -106,6 +106,8 @@ private:
 
 BankAlbum::BankAlbum(std::string uri, bool deleteIfExists) : _uri(std::move(uri))
 {
+    system::impl::refusePipe(_uri);
+
     const CycleGuard guard(_uri);
     const bool isNew = deleteIfExists || !System::file().doesExist(_uri);
     const std::unique_ptr<system::IFile> file(getFile(_uri, isNew ? "w+" : "r"));
@@ -142,7 +144,7 @@ bool BankAlbum::isAlbumValid(const std::string& uri)
 {
     if (!isReadableText(uri))
         return false;
-    const system::impl::Stream file(std::fopen(uri.c_str(), "r"));
+    const system::impl::Stream file = system::impl::tryToOpenStream(uri, "r");
     if (!file)
         return false;
 

@@ -21,14 +21,8 @@ BankBinary::BankBinary(std::string filename, std::size_t minPieceLength)
 
 BankBinary::~BankBinary()
 {
-    try
-    {
-        BankBinary::flush();
-    }
-    catch (...)
-    {
-        // Whoever needs to know calls `flush` first.
-    }
+    if (_writer)
+        _writer->closeLast();
 }
 
 tools::dp::Iterator<Sequence>* BankBinary::iterator()
@@ -74,7 +68,7 @@ void BankBinary::insert(const Sequence& sequence)
 void BankBinary::flush()
 {
     if (_writer)
-        _writer->close();
+        _nbBytesWritten = _writer->close();
     _writer.reset();
 }
 
@@ -87,6 +81,7 @@ void BankBinary::open(bool write)
 bool BankBinary::remove()
 {
     _writer.reset();
+    _nbBytesWritten = 0;
     return System::file().remove(_filename) == 0 || getSize() == 0;
 }
 
@@ -123,6 +118,7 @@ std::size_t BankBinary::Iterator::fill(std::span<Sequence> slots, bool restart)
 
 void BankBinary::Iterator::estimate(std::uint64_t& number, std::uint64_t& totalSize, std::uint64_t& maxSize)
 {
+    system::impl::refusePipe(_bank._filename);
     BinaryBlockReader reader(system::impl::CheckedFile(_bank._filename, "rb"));
     SequenceTally sample;
     while (reader.readBlock())

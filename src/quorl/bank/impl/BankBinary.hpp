@@ -23,7 +23,7 @@ public:
     /// No file is touched.
     explicit BankBinary(std::string filename, std::size_t minPieceLength = 0);
 
-    /// Completes the file too, but cannot report a failure.
+    /// Completes the file too, but can only print a failure.
     ~BankBinary() override;
 
     tools::dp::Iterator<Sequence>* iterator() override;
@@ -40,6 +40,9 @@ public:
     /// Completes and closes the file; a later `insert` starts it anew. Without any piece stored there is no file.
     void flush() override;
 
+    /// The size of the file that `flush` has completed; 0 when there is none.
+    std::uint64_t getNbBytesWritten() const { return _nbBytesWritten; }
+
     /// Opens the file ahead of `insert`, which empties it, or only for reading. Throws ExceptionErrno.
     void open(bool write);
 
@@ -52,6 +55,7 @@ private:
     std::string _filename;
     std::size_t _minPieceLength;
     std::optional<BinaryBlockWriter> _writer; ///< Present while the file is open.
+    std::uint64_t _nbBytesWritten = 0;
 };
 
 /// Gives the records as packed views of their blocks. A file that is no sound binary bank throws Exception.

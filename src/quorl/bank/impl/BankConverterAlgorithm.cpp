@@ -43,6 +43,13 @@ void BankConverterAlgorithm::execute()
     }
 }
 
+void BankConverterAlgorithm::checkOutput() const
+{
+    if (_outputBank && _outputBank->getSize() < _outputBank->getNbBytesWritten())
+        throw system::Exception("sequences were lost: the binary bank %s has gone or shrunk",
+                                _outputBank->getId().c_str());
+}
+
 void BankConverterAlgorithm::removeOldOutput()
 {
     const std::string filename = _outputBank->getId();
@@ -67,6 +74,7 @@ SequenceTally BankConverterAlgorithm::convert()
         }
     }
     _outputBank->flush();
+    checkOutput();
     return input;
 }
 

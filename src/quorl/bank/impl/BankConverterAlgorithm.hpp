@@ -24,6 +24,9 @@ public:
     /// before anything is touched, when the input reads that file.
     void execute() override;
 
+    /// Throws Exception when the output file has gone or shrunk since it was written: it would read as a smaller bank.
+    void checkOutput() const;
+
     /// The binary bank; a caller that keeps it takes its own reference.
     IBank* getOutputBank() const { return _outputBank.get(); }
 

@@ -16,21 +16,34 @@ namespace
 /// How much larger than a gzip file its text is taken to be.
 constexpr std::uint64_t GZIP_RATIO = 4;
 
+/// How far into a file its first header is sought.
+constexpr std::size_t HEADER_PROBE_SIZE = 256;
+
+[[noreturn]] void failAsDamaged(const buffered_file_t& file, const char* cause)
+{
+    throw system::Exception("damaged FASTQ file %s (%s)", file.getPath().c_str(), cause);
+}
+
 bool isHeaderMark(char byte)
 {
     return byte == '>' || byte == '@';
 }
 
-/// Consumes everything up to and including the next header mark; false when there is none.
-bool skipToHeader(buffered_file_t& file)
+/// Consumes everything up to and including the next header mark, and returns that mark; 0 when there is none.
+char skipToHeader(buffered_file_t& file)
 {
-    for (std::string_view bytes; !(bytes = file.peek()).empty();)
+    char previous = '\n';
+    for (std::string_view bytes; !(bytes = file.peek()).empty(); previous = bytes.front())
     {
         file.skip(1);
         if (isHeaderMark(bytes.front()))
-            return true;
+            return bytes.front();
+
+        // Its header is damaged, or was taken for qualities that the record before lacks.
+        if (file.hadQualities && previous == '\n' && bytes.front() == '+')
+            failAsDamaged(file, "a record has no header");
     }
-    return false;
+    return 0;
 }
 
 /// False when the data ends right after the mark.
@@ -61,8 +74,13 @@ bool readLetters(buffered_file_t& file, std::string& letters)
 void readQuality(buffered_file_t& file, std::string& quality, std::size_t nbLetters)
 {
     file.skipLine();
-    while (buffered_gets(file, quality, nullptr, true, true) >= 0 && quality.size() < nbLetters)
+    buffered_gets(file, quality, nullptr, true, true);
+    while (quality.size() < nbLetters)
     {
+        if (buffered_gets(file, quality, nullptr, true, true) < 0)
+            failAsDamaged(file, "it ends inside a record");
+        if (quality.size() > nbLetters)
+            failAsDamaged(file, "a record has fewer qualities than letters");
     }
 }
 
@@ -82,16 +100,19 @@ bool holdsHeader(const std::string& start)
 
 bool isSequenceFile(const std::string& path)
 {
+    bool startsWell = false;
     try
     {
         tools::collections::impl::GzReader reader(openBankFile(path, "rb"));
-        const std::string start = readStart(reader);
-        return isText(start) && holdsHeader(start);
+        const std::string start = readBytes(reader, HEADER_PROBE_SIZE);
+        startsWell = isText(start) && holdsHeader(start);
+        return startsWell && isText(readBytes(reader, TEXT_PROBE_SIZE - HEADER_PROBE_SIZE));
     }
     catch (const system::Exception&)
     {
-        // It may be a binary bank whose first count looks like the mark of gzip. If not, that bank will complain.
-        return false;
+        // Without a header it may be a binary bank whose first count looks like the mark of gzip. Whichever bank it
+        // becomes will complain.
+        return startsWell;
     }
 }
 
@@ -136,6 +157,11 @@ bool BankFasta::readsFile(const std::string& path)
 
 void BankFasta::insert(const Sequence& sequence)
 {
+    // A reader would make up for the missing qualities with the next record.
+    if (_outputFastq && sequence.getQuality().size() < sequence.getDataSize())
+        throw system::Exception("a sequence with fewer qualities than letters cannot go into the FASTQ file %s",
+                                _filenames.back().c_str());
+
     if (!_writer)
         _writer = std::make_unique<FastaWriter>(_filenames.back(), _outputGzip);
     if (_outputFastq)
@@ -213,12 +239,22 @@ bool BankFasta::Iterator::get_next_seq_from_file(Data& data, std::string& commen
                                                  std::size_t fileIndex, CommentMode_e mode)
 {
     buffered_file_t& file = *_files.at(fileIndex);
-    if (!skipToHeader(file) || !readHeader(file, comment, mode == COMMENTS_ID_ONLY))
+    const char mark = skipToHeader(file);
+    if (mark == 0)
         return false;
 
+    const bool hasHeader = readHeader(file, comment, mode == COMMENTS_ID_ONLY);
+    const bool hasQualities = readLetters(file, _strings.letters);
+    if (mark == '@' && file.hadQualities && !hasQualities && file.peek().empty())
+        failAsDamaged(file, "it ends inside a record");
+    if (!hasHeader)
+        return false;
+
+    file.hadQualities = hasQualities;
     quality.clear();
-    if (readLetters(file, _strings.letters))
+    if (hasQualities)
         readQuality(file, quality, _strings.letters.size());
+
     data.assign(_strings.letters.data(), _strings.letters.size(), Data::ASCII);
     return true;
 }

@@ -41,8 +41,8 @@ public:
     void estimate(std::uint64_t& number, std::uint64_t& totalSize, std::uint64_t& maxSize) override;
     bool readsFile(const std::string& path) override;
 
-    /// The first call creates or empties the file. FASTQ output takes the quality as it is, so it reads back only when
-    /// each sequence has one as long as its letters.
+    /// The first call creates or empties the file. FASTQ output throws Exception, and writes nothing, for a sequence
+    /// with fewer qualities than letters.
     void insert(const Sequence& sequence) override;
     using AbstractBank::insert;
 
@@ -56,7 +56,8 @@ private:
     std::unique_ptr<FastaWriter> _writer; ///< Null until the first `insert`.
 };
 
-/// Reads the records of a bank's files. A failed read and damaged gzip data throw an Exception that names the file.
+/// Reads the records of a bank's files. A failed read, damaged gzip data, a file that is no text and a FASTQ record
+/// that is cut short or lacks qualities throw an Exception that names the file.
 class BankFasta::Iterator : public tools::dp::Iterator<Sequence>
 {
 public:

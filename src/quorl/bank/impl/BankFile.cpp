@@ -7,7 +7,10 @@ namespace quorl::core::bank::impl
 
 system::impl::CheckedFile openBankFile(const std::string& path, const char* mode)
 {
-    system::impl::Stream stream(std::fopen(path.c_str(), mode));
+    if (mode[0] == 'r')
+        system::impl::refusePipe(path);
+
+    system::impl::Stream stream = system::impl::tryToOpenStream(path, mode);
     if (!stream)
         throw system::ExceptionErrno("error opening file: %s", path.c_str());
     return {path, std::move(stream)};

@@ -3,29 +3,31 @@
 #include <quorl/system/impl/CheckedFile.hpp>
 
 #include <string>
+#include <string_view>
 
 namespace quorl::core::bank::impl
 {
 
-/// How many bytes at the start of a file decide which kind of bank it is.
-inline constexpr std::size_t RECOGNITION_SIZE = 256;
+/// How many bytes at the start of a file decide whether it is text.
+inline constexpr std::size_t TEXT_PROBE_SIZE = 64 * 1024;
 
-/// Opens the file of a bank in a mode of `fopen`, or throws ExceptionErrno.
+/// Opens the file of a bank in a mode of `fopen`, or throws ExceptionErrno. A pipe can only be written.
 system::impl::CheckedFile openBankFile(const std::string& path, const char* mode);
 
-/// The first bytes of a CheckedFile or a GzReader, from which the kind of bank is told.
+/// The next bytes of a CheckedFile or a GzReader, `size` at most.
 template <typename File>
-std::string readStart(File& file)
+std::string readBytes(File& file, std::size_t size)
 {
-    std::string start(RECOGNITION_SIZE, '\0');
-    start.resize(file.read(start.data(), start.size()));
-    return start;
+    std::string bytes(size, '\0');
+    bytes.resize(file.read(bytes.data(), bytes.size()));
+    return bytes;
 }
 
-/// True when the start of a file may be text. That of a binary bank is not: its counts hold zero bytes.
-inline bool isText(const std::string& start)
+/// True when the start of a file may be text. That of a binary bank is not: its counts hold zero bytes, and where a
+/// piece is too long for that, four As in a row soon make one.
+inline bool isText(std::string_view start)
 {
-    return start.find('\0') == std::string::npos;
+    return start.substr(0, TEXT_PROBE_SIZE).find('\0') == std::string_view::npos;
 }
 
 /// White space as in the POSIX locale, whichever locale the program has set.

@@ -34,7 +34,7 @@ void BinaryBlockWriter::add(const char* nucleotides, std::size_t length, Data::E
     _fill += recordSize;
 }
 
-void BinaryBlockWriter::close()
+std::uint64_t BinaryBlockWriter::close()
 {
     _failure.run(
         [this]
@@ -42,6 +42,7 @@ void BinaryBlockWriter::close()
             writeBlock();
             _file.close();
         });
+    return _nbBytesWritten;
 }
 
 bool BinaryBlockWriter::endsBlock(std::size_t length, std::size_t recordSize) const
@@ -59,6 +60,7 @@ void BinaryBlockWriter::writeBlock()
     const auto count = static_cast<BinaryCount>(_fill);
     _file.write(&count, sizeof(count));
     _file.write(_buffer.data(), _fill);
+    _nbBytesWritten += sizeof(count) + _fill;
     _fill = 0;
 }
 
@@ -99,7 +101,7 @@ bool BinaryBlockReader::readBlock()
 void BinaryBlockReader::fail(const char* cause) const
 {
     // Every file that is not recognised is read as a binary bank, so the reader may never have meant one.
-    throw Exception("%s is no readable bank: it is not FASTA, FASTQ, an album of existing files or a sound binary bank "
+    throw Exception("no readable bank: %s is not FASTA, FASTQ, an album of existing files or a sound binary bank "
                     "(%s)",
                     _file.getPath().c_str(), cause);
 }

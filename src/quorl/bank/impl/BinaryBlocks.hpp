@@ -26,8 +26,15 @@ public:
     /// Adds a record. The length must be at least 1 and fit into a BinaryCount.
     void add(const char* nucleotides, std::size_t length, tools::misc::Data::Encoding_e encoding);
 
-    /// Writes the pending block and closes the file. Unless it throws, nothing but destruction may follow.
-    void close();
+    /// Writes the pending block, closes the file and returns the bytes of all blocks. Unless it throws, nothing but
+    /// destruction may follow.
+    std::uint64_t close();
+
+    /// The same for a destructor, which can only print a failure.
+    void closeLast() noexcept
+    {
+        _failure.runLast([this] { close(); });
+    }
 
 private:
     /// With the rule in `endsBlock`, these two decide where the blocks of a file end.
@@ -40,6 +47,7 @@ private:
     system::impl::CheckedFile _file;
     system::impl::FailureLatch _failure;
     std::vector<char> _buffer;
+    std::uint64_t _nbBytesWritten = 0;
     std::size_t _fill = 0;
     std::size_t _capacity = INITIAL_CAPACITY; ///< What a block may hold; `_buffer` only grows as far as it is used.
 };

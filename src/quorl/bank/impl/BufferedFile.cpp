@@ -1,6 +1,7 @@
 #include <quorl/bank/impl/BufferedFile.hpp>
 
 #include <quorl/bank/impl/BankFile.hpp>
+#include <quorl/system/Exception.hpp>
 
 #include <algorithm>
 
@@ -54,13 +55,19 @@ void buffered_file_t::rewind()
     _reader.rewind();
     _unread = {};
     _isAtEnd = false;
+    hadQualities = false;
 }
 
 void buffered_file_t::refill()
 {
     if (_isAtEnd)
         return;
-    _unread = {_buffer.get(), _reader.read(_buffer.get(), BUFFER_SIZE)};
+    const bool isAtStart = _reader.tell() == 0;
+    const std::string_view bytes(_buffer.get(), _reader.read(_buffer.get(), BUFFER_SIZE));
+    if (isAtStart && !isText(bytes))
+        throw system::Exception("no readable bank: %s is not FASTA or FASTQ (it holds a zero byte)", getPath().c_str());
+
+    _unread = bytes;
     _isAtEnd = _unread.size() < BUFFER_SIZE;
 }
 

@@ -21,8 +21,8 @@ struct buffered_strings_t
     variable_string_t quality;
 };
 
-/// A text file, plain or gzip, that is read block by block so that its lines can be scanned in place. A failed read
-/// and damaged gzip data throw an Exception that names the file.
+/// A text file, plain or gzip, that is read block by block so that its lines can be scanned in place. A failed read,
+/// damaged gzip data and a file that is no text throw an Exception that names the file.
 class buffered_file_t
 {
 public:
@@ -49,6 +49,11 @@ public:
 
     /// The uncompressed bytes that were taken from the file, consumed or not.
     std::uint64_t getNbBytesRead() const { return _reader.tell(); }
+
+    const std::string& getPath() const { return _reader.getPath(); }
+
+    /// Whether the last record that was read from this file had a '+' line.
+    bool hadQualities = false;
 
 private:
     void refill();
