@@ -5,8 +5,12 @@
 
 #include <csignal>
 #include <iostream>
+#include <sstream>
 
 using namespace quorl::core::debruijn::impl;
+using quorl::core::Ref;
+using quorl::core::bank::IBank;
+using quorl::core::bank::impl::BankRegistery;
 using quorl::core::tools::misc::IProperties;
 using quorl::core::tools::misc::impl::OptionFailure;
 using quorl::core::tools::misc::impl::OptionsParser;
@@ -25,12 +29,11 @@ bool answerRequest(const OptionsParser& parser)
 }
 
 /// The name under which a build with these options stores its graph.
-std::string storageName(const IProperties& options)
+std::string storageName(const IProperties& options, IBank& bank)
 {
     if (options.get("-out") != nullptr)
         return options.getStr("-out");
-    return options.getStr("-out-dir") + "/" +
-           quorl::core::system::impl::System::file().getBaseName(options.getStr("-in"));
+    return options.getStr("-out-dir") + "/" + quorl::core::system::impl::System::file().getBaseName(bank.getId());
 }
 
 /// The letters along the simple path that leaves the graph's first node.
@@ -55,13 +58,17 @@ void run(int argc, char** argv)
     if (answerRequest(parser))
         return;
 
-    const Graph built(options);
-    const Graph graph(storageName(*options));
+    // The graph that is built goes at once, so that it is the file alone that is reopened.
+    const Ref<IBank> bank = BankRegistery::singleton().createBank(options->getStr("-in"));
+    std::ostringstream information;
+    Graph(bank.get(), options).getInfo().dump(information);
+
+    const Graph graph(storageName(*options, *bank));
 
     // Some options leave out the list of nodes, or the means to find their neighbours.
     if ((graph.getState() & STATE_SORTING_COUNT_DONE) && (graph.getState() & STATE_DEBLOOM_DONE))
         std::cout << "A simple path: " << walk(graph) << "\n\n";
-    built.getInfo().dump(std::cout);
+    std::cout << information.str();
 }
 
 int fail(const std::string& message)

@@ -2,6 +2,7 @@
 
 #include <Gzipped.hpp>
 
+#include <quorl/bank/impl/BankFiltered.hpp>
 #include <quorl/debruijn/impl/BranchingAlgorithm.hpp>
 #include <quorl/tools/storage/impl/Storage.hpp>
 
@@ -30,6 +31,18 @@ constexpr std::size_t K = 21;
 Graph graphOfFile(const std::string& input, const std::string& options = "")
 {
     return Graph::create("-in %s %s -kmer-size %zu -abundance 1 -verbose 0", input.c_str(), options.c_str(), K);
+}
+
+/// A fresh bank of the reads, which runs an action when the last of them is read.
+core::bank::IBank* newInterruptedBank(const Reads& reads, const std::function<void()>& action)
+{
+    const auto keep = [action, last = reads.size() - 1](const core::bank::Sequence& sequence)
+    {
+        if (sequence.getIndex() == last)
+            action();
+        return true;
+    };
+    return new core::bank::impl::BankFiltered(newBank(reads), keep);
 }
 
 /// All that a walk can meet: the branching nodes with the ways between them.
@@ -116,6 +129,7 @@ class GraphBuildTest : public FolderFixture
     QUORL_CHECK(refusedWrites);
     QUORL_CHECK(killedBuild);
     QUORL_CHECK(twoBuildsInOneFolder);
+    QUORL_CHECK(longListOfInputs);
     QUORL_CHECK(onlyWholeGraphsReopen);
     CPPUNIT_TEST_SUITE_END();
 
@@ -195,11 +209,16 @@ public:
             stored[record.value.toString(K)] = record.abundance;
         CPPUNIT_ASSERT(stored == abundancesListed(graph.getBranchingNodes(), K));
         ASSERT_FAILS_WITH("needs a graph", reopened.execute());
+        ASSERT_FAILS_WITH("already holds", Step(graph, *storage, core::tools::misc::BRANCHING_STORED).execute());
+        ASSERT_FAILS_WITH("no finished", Step(*Ref<Storage>(StorageFactory(STORAGE_FILE).create("", false, false))));
     }
 
     void badOptionsMakeNoFile()
     {
-        const std::pair<const char*, const char*> cases[] = {
+        const struct
+        {
+            const char *options, *message;
+        } cases[] = {
             {"-kmer-size 0", "'0' for -kmer-size"},
             {"-kmer-size -1", "'-1' for -kmer-size"},
             {"-kmer-size long", "'long' for -kmer-size"},
@@ -220,10 +239,10 @@ public:
             {"-out g -solid-kmers-out ./g.h5", "the same file"},
             {"-solid-kmers-out dummy", "the same file"},
         };
-        for (const auto& [options, message] : cases)
+        for (const auto& c : cases)
         {
-            ASSERT_FAILS_WITH(message, Graph::create(newBank(_reads), "%s -bank-convert keep", options));
-            CPPUNIT_ASSERT_MESSAGE(options, filesHere().empty());
+            ASSERT_FAILS_WITH(c.message, Graph::create(newBank(_reads), "%s -bank-convert keep", c.options));
+            CPPUNIT_ASSERT_MESSAGE(c.options, filesHere().empty());
         }
 
         CPPUNIT_ASSERT_THROW(Graph::create("-kmer-size 31"), OptionFailure);
@@ -243,6 +262,14 @@ public:
             CPPUNIT_ASSERT(filesHere() == (Names{"reads.fa", "reads.h5"}));
             ASSERT_FAILS_WITH("reads.h5 holds no finished graph", Graph("reads"));
         }
+
+        // A bank that was asked for is kept all the same, and one without any k-mer has no file.
+        for (const std::size_t length : {K, K - 1})
+        {
+            const Reads reads = {randomLetters(length, 1)};
+            CPPUNIT_ASSERT(!textThrownBy([&] { graphOf(reads, K, "-abundance 2 -bank-convert keep"); }).empty());
+            CPPUNIT_ASSERT_EQUAL(length == K, filesHere().contains("dummy.bin"));
+        }
     }
 
     void outputsNeverReplaceInputs()
@@ -255,13 +282,16 @@ public:
         std::filesystem::create_directory_symlink(".", "here");
         const Names before = filesHere();
 
-        const std::pair<const char*, const char*> cases[] = {{"reads.h5", ""},
-                                                             {"reads.fa,reads.h5", "-out reads"},
-                                                             {"album", "-out here/reads"},
-                                                             {"reads.h5", "-out g -solid-kmers-out reads"},
-                                                             {"reads.bin", "-out g -bank-convert keep"}};
-        for (const auto& [input, options] : cases)
-            ASSERT_FAILS_WITH("would replace an input", graphOfFile(input, options));
+        const struct
+        {
+            const char *input, *options;
+        } cases[] = {{"reads.h5", ""},
+                     {"reads.fa,reads.h5", "-out reads"},
+                     {"album", "-out here/reads"},
+                     {"reads.h5", "-out g -solid-kmers-out reads"},
+                     {"reads.bin", "-out g -bank-convert keep"}};
+        for (const auto& c : cases)
+            ASSERT_FAILS_WITH("would replace an input", graphOfFile(c.input, c.options));
         ASSERT_FAILS_WITH("the same file", graphOfFile("reads.fa", "-out here/g -solid-kmers-out g"));
 
         CPPUNIT_ASSERT(filesHere() == before);
@@ -287,6 +317,12 @@ public:
             ASSERT_FAILS_WITH(input, graphOfFile(input, "-out g"));
             CPPUNIT_ASSERT_MESSAGE(input, filesHere() == before && readFile("g.h5") == oldGraph);
         }
+
+        // A binary bank that has gone is not one without k-mers.
+        const auto removeScratch = [] { std::filesystem::remove_all(scratchFiles("").at(0)); };
+        ASSERT_FAILS_WITH("sequences were lost",
+                          Graph::create(newInterruptedBank(_reads, removeScratch), "-out g -verbose 0"));
+        CPPUNIT_ASSERT(readFile("g.h5") == oldGraph);
     }
 
     /// The limit on the size of a file sweeps past that of the graph, so the refusal strikes every step in turn.
@@ -349,6 +385,31 @@ public:
         CPPUNIT_ASSERT(filesHere() == files);
         CPPUNIT_ASSERT_EQUAL(shapeOf(graphOf(_reads, K)), shapeOf(Graph("first")));
         CPPUNIT_ASSERT_EQUAL(shapeOf(graphOf(other, K)), shapeOf(Graph("second")));
+
+        // Both keep their banks, and one runs while the other converts.
+        const auto buildOther = [&] { graphOf(other, K, "-out second -bank-convert keep"); };
+        const Graph kept = Graph::create(newInterruptedBank(_reads, buildOther),
+                                         "-kmer-size %zu -abundance 1 -verbose 0 -out kept -bank-convert keep", K);
+        CPPUNIT_ASSERT_EQUAL(shapeOf(Graph("first")), shapeOf(kept));
+        CPPUNIT_ASSERT_EQUAL(shapeOf(kept), shapeOf(graphOfFile("dummy.bin", "-out again")));
+    }
+
+    void longListOfInputs()
+    {
+        std::string list;
+        for (int i = 10; i < 22; ++i)
+        {
+            const std::string name = "the_reads_of_sample_" + std::to_string(i) + ".fa";
+            writeFile(name, fastaOf({_reads[i]}));
+            list += name + ",";
+        }
+        const Reads reads(_reads.begin() + 10, _reads.begin() + 22);
+        CPPUNIT_ASSERT(abundancesListed(graphOfFile(list, "-out g").getNodes(), K) == countByStrings(reads, K));
+
+        // Where the list does name a file, the build says so at once.
+        for (const char* options : {"", "-out h -bank-convert keep"})
+            ASSERT_FAILS_WITH("File name too long", graphOfFile(list, options));
+        CPPUNIT_ASSERT(!filesHere().contains("h.h5"));
     }
 
     void onlyWholeGraphsReopen()

@@ -280,6 +280,10 @@ public:
         nodes.first();
         CPPUNIT_ASSERT(nodes.rank() == 1);
 
+        std::vector<Node> batch(5);
+        CPPUNIT_ASSERT(nodes.get(batch) && nodes.item().kmer == batch.back().kmer);
+        nodes.reset();
+
         // After a parallel walk, whose batches are gone, a plain one must not write into them.
         const Graph unstored = graphOf(reads, 21, "-branching-nodes none -out unstored");
         Graph::Iterator<BranchingNode> filtered = unstored.getBranchingNodes();

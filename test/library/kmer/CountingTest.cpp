@@ -120,6 +120,8 @@ class CountingTest : public FolderFixture
     QUORL_CHECK(countsIntoCompressedStorage);
     QUORL_CHECK(sharesItsDirectory);
     QUORL_CHECK(reportsRefusedWrites);
+    QUORL_CHECK(missesAPartitionThatLostItems);
+    QUORL_CHECK(neverMixesTwoCountings);
     QUORL_CHECK(refusesWhatItCannotCount);
     CPPUNIT_TEST_SUITE_END();
 
@@ -281,6 +283,45 @@ public:
             storage->remove();
             CPPUNIT_ASSERT(filesHere().empty());
         }
+    }
+
+    void missesAPartitionThatLostItems()
+    {
+        const std::function<void(const std::filesystem::path&)> losses[] = {
+            [](const auto& file) { std::filesystem::remove_all(file.parent_path()); },
+            [](const auto& file) { std::filesystem::resize_file(file, 800); }};
+        for (const auto& lose : losses)
+        {
+            const Ref<Storage> storage = newStorage();
+            Interrupted<SortingCountAlgorithm<32>> counting(storage.get(), newBank(sampleReads(100, 1)), 21, 1);
+            ASSERT_FAILS_WITH("items were lost",
+                              counting.executeWith("Step 2", [&] { lose(scratchFiles("tmp.1").at(0)); }));
+            ASSERT_FAILS_WITH("no finished", SortingCountAlgorithm<32>{*storage});
+        }
+    }
+
+    void neverMixesTwoCountings()
+    {
+        const Reads reads = sampleReads(100, 1);
+        for (const std::size_t threshold : {1, 1000})
+        {
+            const Ref<Storage> storage = newStorage();
+            SortingCountAlgorithm<32> first(storage.get(), newBank(reads), 31, threshold);
+            SortingCountAlgorithm<32> second(storage.get(), newBank(reads), 21, 1);
+            first.execute();
+            const std::string content = readFile("counts.h5");
+            ASSERT_FAILS_WITH("already holds", second.execute());
+            ASSERT_FAILS_WITH("already holds", first.execute());
+            CPPUNIT_ASSERT(readFile("counts.h5") == content);
+        }
+
+        // Item files start anew for each counting, and so cannot be reopened.
+        const Ref<Storage> files = newStorage("counts", STORAGE_FILE);
+        SortingCountAlgorithm<32> counting(files.get(), newBank(reads), 31, 1);
+        counting.execute();
+        ASSERT_FAILS_WITH("only once", counting.execute());
+        ASSERT_FAILS_WITH("no finished", SortingCountAlgorithm<32>{*files});
+        CPPUNIT_ASSERT(abundancesOf(itemsOf(counting.getSolidKmers()->iterator()), 31) == countByStrings(reads, 31));
     }
 
     void refusesWhatItCannotCount()

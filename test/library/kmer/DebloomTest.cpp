@@ -55,6 +55,8 @@ class DebloomTest : public FolderFixture
     QUORL_CHECK(sizesAndReportsTheCascade);
     QUORL_CHECK(needsNoCascadeWithoutFalsePositives);
     QUORL_CHECK(refusesMissingPieces);
+    QUORL_CHECK(missesAScratchFileThatLostItems);
+    QUORL_CHECK(refusesASecondRun);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -159,6 +161,42 @@ public:
         Debloom(*graph.storage, graph.solid, 1).execute();
         CPPUNIT_ASSERT_EQUAL(std::string("original"), graph.storage->getGroup("debloom").getProperty("kind"));
         CPPUNIT_ASSERT(Debloom(*graph.storage).getContainerNode()->contains(1));
+    }
+
+    void missesAScratchFileThatLostItems()
+    {
+        const struct
+        {
+            const char *moment, *file;
+            bool isRemoved;
+        } cases[] = {{"finalization", "debloom", false}, {"cascading", "cfp", false}, {"cascading", "cfp", true}};
+        for (const auto& c : cases)
+        {
+            const auto lose = [&]
+            {
+                const std::filesystem::path file = scratchFiles(c.file).at(0);
+                std::filesystem::resize_file(file, 80);
+                if (c.isRemoved)
+                    std::filesystem::remove(file);
+            };
+            const Filtered graph(randomLetters(2000, 1), 21, DEBLOOM_CASCADING);
+            Interrupted<Debloom> debloom(*graph.storage, graph.solid, 21);
+            ASSERT_FAILS_WITH(c.file + std::string(" holds"), debloom.executeWith(c.moment, lose));
+        }
+    }
+
+    void refusesASecondRun()
+    {
+        for (const DebloomKind kind : {DEBLOOM_CASCADING, DEBLOOM_NONE})
+        {
+            const Filtered graph(randomLetters(2000, 1), 21, DEBLOOM_CASCADING);
+            Debloom(*graph.storage, graph.solid, 21, 100, 2, BLOOM_CACHE, kind).execute();
+            const std::string content = readFile("graph.h5");
+            ASSERT_FAILS_WITH(
+                "already holds",
+                Debloom(*graph.storage, graph.solid, 21, 100, 2, BLOOM_CACHE, DEBLOOM_ORIGINAL).execute());
+            CPPUNIT_ASSERT(readFile("graph.h5") == content);
+        }
     }
 
     void refusesMissingPieces()

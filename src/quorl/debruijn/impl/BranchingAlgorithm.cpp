@@ -3,6 +3,7 @@
 #include <quorl/debruijn/impl/Graph.hpp>
 #include <quorl/debruijn/impl/GraphProperties.hpp>
 #include <quorl/debruijn/impl/Navigator.hpp>
+#include <quorl/kmer/impl/StepGroup.hpp>
 #include <quorl/system/impl/ThreadObject.hpp>
 
 #include <algorithm>
@@ -16,10 +17,8 @@ using tools::storage::impl::Storage;
 namespace
 {
 
-// These three are part of the stored format.
 constexpr char NAME[] = "branching";
-constexpr char COLLECTION[] = "nodes";
-constexpr char KIND[] = "kind";
+constexpr kmer::impl::StepGroup STORED = {.name = NAME, .collection = "nodes", .lastProperty = "kind"};
 
 constexpr char PROGRESS_LABEL[] = "Graph: build branching nodes           ";
 
@@ -46,14 +45,15 @@ double percentageOf(std::uint64_t part, std::uint64_t whole)
 template <std::size_t span>
 BranchingAlgorithm<span>::BranchingAlgorithm(const Graph& graph, Storage& storage, tools::misc::BranchingKind kind,
                                              std::size_t nbCores, tools::misc::IProperties* options)
-    : Algorithm(NAME, static_cast<int>(nbCores), options), _graph(&graph), _group(storage.getGroup(NAME)), _kind(kind),
-      _collection(&_group.addCollection<Count>(COLLECTION))
+    : Algorithm(NAME, static_cast<int>(nbCores), options), _graph(&graph), _storage(storage),
+      _group(storage.getGroup(NAME)), _kind(kind), _collection(&_group.addCollection<Count>(STORED.collection))
 {
 }
 
 template <std::size_t span>
 BranchingAlgorithm<span>::BranchingAlgorithm(Storage& storage)
-    : Algorithm(NAME, 0), _group(storage.getGroup(NAME)), _collection(&_group.addCollection<Count>(COLLECTION))
+    : Algorithm(NAME, 0), _storage(storage), _group(STORED.reopen(storage)),
+      _collection(&_group.addCollection<Count>(STORED.collection))
 {
     restoreInfo(_group.getProperty(GraphProperties::INFO));
 }
@@ -63,6 +63,7 @@ void BranchingAlgorithm<span>::execute()
 {
     if (_graph == nullptr || !_collection)
         throw system::Exception("the branching step needs a graph and a collection");
+    STORED.refuseSecondRun<Count>(_storage);
 
     system::impl::ThreadObject<std::vector<Count>> found;
     const auto keepIfBranching = [&](const Node& node)
@@ -77,7 +78,7 @@ void BranchingAlgorithm<span>::execute()
     const std::vector<Count> branching = mergeSorted(found);
     _collection->insert(branching.data(), branching.size());
     _collection->flush();
-    _group.addProperty(KIND, toString(_kind));
+    _group.addProperty(STORED.lastProperty, toString(_kind));
 
     getInfo()->add(1, "stats");
     getInfo()->add(2, "nb_branching", "%zu", branching.size());

@@ -24,10 +24,12 @@ public:
     BranchingAlgorithm(const Graph& graph, tools::storage::impl::Storage& storage, tools::misc::BranchingKind kind,
                        std::size_t nbCores = 0, tools::misc::IProperties* options = nullptr);
 
-    /// Reopens the collection and the information of an earlier run. Such an object cannot be executed.
+    /// Reopens the collection and the information of a finished run, or throws Exception. Such an object cannot be
+    /// executed.
     explicit BranchingAlgorithm(tools::storage::impl::Storage& storage);
 
-    /// Throws what `Graph::getNodes` and `Graph::isBranching` throw, and Exception when a write fails.
+    /// Throws what `Graph::getNodes` and `Graph::isBranching` throw, and Exception when a write fails or the storage
+    /// holds the result of another run.
     void execute() override;
 
     /// The branching k-mers with their abundances. No reference is taken for the caller.
@@ -38,6 +40,7 @@ public:
 
 private:
     const Graph* _graph = nullptr;
+    tools::storage::impl::Storage& _storage;
     tools::storage::impl::Group& _group;
     tools::misc::BranchingKind _kind = tools::misc::BRANCHING_NONE;
     Ref<Collection> _collection;

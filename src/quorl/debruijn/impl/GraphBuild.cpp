@@ -69,7 +69,15 @@ public:
         _solidStorage = _files.getSolid() ? replaceStorage(*_files.getSolid()) : _graph._storage;
         record(converter, *_solidStorage, STATE_BANKCONVERTER_DONE);
 
-        countKmers(*converter.getOutputBank());
+        // Input without any k-mer leaves no file to count.
+        if (IBank& binaryBank = *converter.getOutputBank(); binaryBank.getSize() != 0)
+            countKmers(binaryBank);
+        converter.checkOutput();
+
+        // The disk space of a temporary bank is better spent on the steps to come.
+        _files.releaseBinaryBank();
+        if (!_data.solid || _data.solid->getNbItems() == 0)
+            throw NO_SOLID_KMERS;
         if (_options.kinds.bloom != tools::misc::BLOOM_NONE)
         {
             fillBloom();
@@ -90,21 +98,11 @@ public:
 private:
     void countKmers(IBank& binaryBank)
     {
-        // Input without any k-mer leaves no file to count.
-        if (binaryBank.getSize() == 0)
-            throw NO_SOLID_KMERS;
-
         kmer::impl::SortingCountAlgorithm<span> counting(_solidStorage.get(), &binaryBank, _options.kmerSize,
                                                          _options.abundance, _options.maxMemory, _options.maxDisk,
                                                          _options.nbCores);
         executeAlgorithm(counting, *_solidStorage, STATE_SORTING_COUNT_DONE);
         _data.solid = counting.getSolidKmers();
-        if (_data.solid->getNbItems() == 0)
-            throw NO_SOLID_KMERS;
-
-        // Its disk space is better spent on the steps to come.
-        if (_options.kinds.bankConvert == tools::misc::BANK_CONVERT_TMP)
-            system::impl::System::file().remove(_files.getBinaryBank());
     }
 
     void fillBloom()

@@ -31,14 +31,18 @@ void refuseSameFile(const std::string& first, const std::string& second)
                                 second.c_str());
 }
 
-/// The storages are made after the bank was read, which is a late time to learn that they cannot be.
+/// The outputs are made after the bank was read, which is a late time to learn that they cannot be.
 void refuseBadOutput(bank::IBank& bank, const std::string& path)
 {
     if (bank.readsFile(path))
         throw system::Exception("the output %s would replace an input of the graph", path.c_str());
 
-    std::error_code ignored;
-    if (const fs::path folder = fs::path(path).parent_path(); !folder.empty() && !fs::is_directory(folder, ignored))
+    std::error_code error;
+    if (fs::is_directory(fs::symlink_status(path, error)))
+        throw system::Exception("unable to create %s: a folder has that name", path.c_str());
+    if (error == std::errc::filename_too_long)
+        throw system::Exception("unable to create a file (%s): %s", error.message().c_str(), path.c_str());
+    if (const fs::path folder = fs::path(path).parent_path(); !folder.empty() && !fs::is_directory(folder, error))
         throw system::Exception("unable to create %s: there is no folder %s", path.c_str(), folder.c_str());
 }
 
@@ -47,8 +51,6 @@ void refuseBadOutput(bank::IBank& bank, const std::string& path)
 GraphFiles::GraphFiles(bank::IBank& bank, const GraphOptions& options)
 {
     const std::string base = System::file().getBaseName(bank.getId());
-    const std::string binaryName = base + ".bin";
-    const bool keepsBinaryBank = options.kinds.bankConvert != tools::misc::BANK_CONVERT_TMP;
     const bool discardsSolid = options.solidOutput == "none" || options.solidOutput == "null";
 
     _graph = StorageHDF5Factory::getFileName(options.output.value_or(options.outputFolder + "/" + base));
@@ -62,21 +64,31 @@ GraphFiles::GraphFiles(bank::IBank& bank, const GraphOptions& options)
             refuseBadOutput(bank, *_solid);
     }
 
-    if (keepsBinaryBank)
+    if (options.kinds.bankConvert != tools::misc::BANK_CONVERT_TMP)
     {
-        _binaryBank = System::file().getCurrentDirectory() + "/" + binaryName;
-        refuseBadOutput(bank, _binaryBank);
-        refuseSameFile(_graph, _binaryBank);
+        _keptBank = System::file().getCurrentDirectory() + "/" + base + ".bin";
+        refuseBadOutput(bank, *_keptBank);
+        refuseSameFile(_graph, *_keptBank);
         if (_solid)
-            refuseSameFile(*_solid, _binaryBank);
+            refuseSameFile(*_solid, *_keptBank);
     }
 
     // Only now, so that a refused build makes nothing at all.
     _scratch.emplace();
-    if (!keepsBinaryBank)
-        _binaryBank = *_scratch / binaryName;
     if (discardsSolid)
         _solid = *_scratch / *_solid;
+}
+
+void GraphFiles::releaseBinaryBank() const
+{
+    const std::string bank = getBinaryBank();
+    if (!_keptBank)
+        System::file().remove(bank);
+    else if (!System::file().doesExist(bank))
+        // Input without any k-mer gives no file, and an older bank must not pass for its own.
+        System::file().remove(*_keptBank);
+    else if (System::file().rename(bank, *_keptBank) != 0)
+        throw system::ExceptionErrno("unable to create %s", _keptBank->c_str());
 }
 
 } // namespace quorl::core::debruijn::impl

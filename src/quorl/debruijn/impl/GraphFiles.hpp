@@ -14,18 +14,24 @@ namespace quorl::core::debruijn::impl
 class GraphFiles
 {
 public:
-    /// Throws Exception when a file to be written is one that the bank reads, is named twice or has no folder.
+    /// Throws Exception when a file to be written is one that the bank reads, is named twice or cannot be
+    /// made under its name.
     GraphFiles(bank::IBank& bank, const GraphOptions& options);
 
     const std::string& getGraph() const { return _graph; }
-    const std::string& getBinaryBank() const { return _binaryBank; }
+
+    /// Always in the scratch folder, where no other build can replace it.
+    std::string getBinaryBank() const { return *_scratch / "bank.bin"; }
+
+    /// Moves the binary bank to the working directory when the user keeps it, and else deletes it. Throws Exception.
+    void releaseBinaryBank() const;
 
     /// The file of the solid k-mers, when they don't go into the graph's.
     const std::optional<std::string>& getSolid() const { return _solid; }
 
 private:
     std::string _graph;
-    std::string _binaryBank;
+    std::optional<std::string> _keptBank;
     std::optional<std::string> _solid;
     std::optional<system::impl::ScratchFolder> _scratch;
 };

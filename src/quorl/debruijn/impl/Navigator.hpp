@@ -3,6 +3,7 @@
 #include <quorl/debruijn/impl/Edge.hpp>
 #include <quorl/debruijn/impl/GraphData.hpp>
 
+#include <array>
 #include <iterator>
 
 namespace quorl::core::debruijn::impl
@@ -124,8 +125,8 @@ public:
     }
 
     /// The orders in which queries try the moves.
-    static constexpr Direction SIDES[] = {DIR_OUTCOMING, DIR_INCOMING};
-    static constexpr kmer::Nucleotide LETTERS[] = {kmer::NUCL_A, kmer::NUCL_C, kmer::NUCL_T, kmer::NUCL_G};
+    static constexpr std::array<Direction, 2> SIDES = {DIR_OUTCOMING, DIR_INCOMING};
+    static constexpr std::array<kmer::Nucleotide, 4> LETTERS = {kmer::NUCL_A, kmer::NUCL_C, kmer::NUCL_T, kmer::NUCL_G};
 
 private:
     template <typename Functor>

@@ -4,7 +4,7 @@
 #include <quorl/debruijn/impl/ContainerNodeCascading.hpp>
 #include <quorl/kmer/impl/BloomBuilder.hpp>
 #include <quorl/kmer/impl/BloomSizing.hpp>
-#include <quorl/system/impl/ScratchFolder.hpp>
+#include <quorl/kmer/impl/StepGroup.hpp>
 #include <quorl/system/impl/System.hpp>
 #include <quorl/tools/collections/impl/BagCache.hpp>
 #include <quorl/tools/collections/impl/BagFile.hpp>
@@ -36,6 +36,7 @@ namespace
 {
 
 constexpr char NAME[] = "debloom";
+constexpr StepGroup STORED = {.name = NAME, .collection = "cfp", .lastProperty = "kind"};
 
 constexpr std::size_t EXTENSION_CACHE_SIZE = 50000;
 constexpr std::size_t CACHE_SIZE = 8192;
@@ -92,7 +93,7 @@ DebloomAlgorithm<span>::DebloomAlgorithm(Storage& storage)
     : Algorithm(NAME, 0), _storage(storage), _bloomGroup(storage.getGroup("bloom")),
       _debloomGroup(storage.getGroup(NAME))
 {
-    parse(_debloomGroup.getProperty("kind"), _debloomKind);
+    parse(_debloomGroup.getProperty(STORED.lastProperty), _debloomKind);
     loadDebloomStructures(storage);
     restoreInfo(_debloomGroup.getProperty("xml"));
 }
@@ -102,6 +103,7 @@ void DebloomAlgorithm<span>::execute()
 {
     if (!_solidKmers)
         throw system::Exception("the debloom step has no solid k-mers to read");
+    STORED.refuseSecondRun<Type>(_storage);
 
     const Ref<IProperties> criticalStats = new tools::misc::impl::Properties;
     std::uint64_t bloomBits = 0;
@@ -120,13 +122,13 @@ void DebloomAlgorithm<span>::execute()
     info.add(2, criticalStats.get());
     info.add(1, getTimeInfo().getProperties("time"));
 
-    _debloomGroup.addProperty("kind", toString(_debloomKind));
+    _debloomGroup.addProperty(STORED.lastProperty, toString(_debloomKind));
 }
 
 template <std::size_t span>
 Collection<typename Kmer<span>::Type>* DebloomAlgorithm<span>::getCriticalKmers()
 {
-    return &_debloomGroup.addCollection<Type>("cfp");
+    return &_debloomGroup.addCollection<Type>(STORED.collection);
 }
 
 template <std::size_t span>
@@ -182,26 +184,27 @@ void DebloomAlgorithm<span>::execute_aux(IProperties* stats, std::uint64_t& bloo
 {
     const ScratchFolder scratch;
     CollectionFile<Type> falsePositives(scratch / "cfp");
+    Ref<Collection<Type>> candidates = new CollectionFile<Type>(scratch / "debloom");
     {
         // The filter is gone before the table of the subtraction takes its memory.
         const Ref<IBloom<Type>> bloom = StorageTools::loadBloom<Type>(_bloomGroup, "bloom");
         bloomBits = bloom->getBitSize();
-        extendSolidKmers(*bloom, scratch / "debloom");
+        extendSolidKmers(*bloom, candidates->bag());
     }
-    subtractSolidKmers(scratch / "debloom", scratch / "debloom2", falsePositives.bag());
+    subtractSolidKmers(std::move(candidates), scratch, falsePositives.bag());
 
     const TimeInfoScope timer(getTimeInfo(), "cascading");
     createCFP(&falsePositives, stats, criticalBits);
 }
 
 template <std::size_t span>
-void DebloomAlgorithm<span>::extendSolidKmers(Container<Type>& bloom, const std::string& path)
+void DebloomAlgorithm<span>::extendSolidKmers(Container<Type>& bloom, Bag<Type>* output)
 {
     const TimeInfoScope timer(getTimeInfo(), "fill_debloom_file");
     const typename Kmer<span>::ModelCanonical model(_kmerSize);
 
-    collect(*getDispatcher(), readSolidKmers("Debloom: build extension               "),
-            Ref<Bag<Type>>(new BagFile<Type>(path)), EXTENSION_CACHE_SIZE,
+    collect(*getDispatcher(), readSolidKmers("Debloom: build extension               "), Ref<Bag<Type>>(output),
+            EXTENSION_CACHE_SIZE,
             [&](const Count& kmer, BagCache<Type>& candidates)
             {
                 Type neighbors[NB_NEIGHBORS];
@@ -219,23 +222,27 @@ void DebloomAlgorithm<span>::extendSolidKmers(Container<Type>& bloom, const std:
 }
 
 template <std::size_t span>
-void DebloomAlgorithm<span>::subtractSolidKmers(std::string path, std::string sparePath, Bag<Type>* rest)
+void DebloomAlgorithm<span>::subtractSolidKmers(Ref<Collection<Type>> candidates, const ScratchFolder& scratch,
+                                                Bag<Type>* rest)
 {
     const TimeInfoScope timer(getTimeInfo(), "finalize_debloom_file");
     Hash16<Type> table(_maxMemory, countItems(*_solidKmers));
 
+    std::size_t nbFiles = 1;
     const auto kmers = readSolidKmers("Debloom: finalization                  ");
     for (kmers->first(); !kmers->isDone(); kmers->next())
     {
         table.insert(kmers->item().value);
         if (table.getNbKeys() >= table.getMaxNbKeys())
         {
-            const Ref<Bag<Type>> spare = new BagFile<Type>(sparePath);
-            end_debloom_partition(table, new IteratorFile<Type>(path), spare.get());
-            std::swap(path, sparePath);
+            const Ref<Collection<Type>> fewer =
+                new CollectionFile<Type>(scratch / ("debloom" + std::to_string(++nbFiles)));
+            end_debloom_partition(table, candidates->iterator(), fewer->bag());
+            std::exchange(candidates, fewer)->remove();
         }
     }
-    end_debloom_partition(table, new IteratorFile<Type>(path), rest);
+    end_debloom_partition(table, candidates->iterator(), rest);
+    candidates->remove();
 }
 
 template <std::size_t span>

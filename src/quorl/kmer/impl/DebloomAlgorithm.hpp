@@ -2,6 +2,7 @@
 
 #include <quorl/debruijn/IContainerNode.hpp>
 #include <quorl/kmer/impl/Kmer.hpp>
+#include <quorl/system/impl/ScratchFolder.hpp>
 #include <quorl/tools/collections/impl/Hash16.hpp>
 #include <quorl/tools/collections/impl/IBloom.hpp>
 #include <quorl/tools/misc/Kinds.hpp>
@@ -38,7 +39,8 @@ public:
     explicit DebloomAlgorithm(Storage& storage);
 
     /// Stores the result and loads the node container from it; any failure throws Exception. No scratch file remains.
-    /// Without any critical false positive the kind becomes "original".
+    /// Without any critical false positive the kind becomes "original". A storage that holds the result of another run
+    /// is refused before anything is written.
     void execute() override;
 
     /// Null until `execute` has returned. No reference is taken for the caller.
@@ -73,11 +75,12 @@ protected:
     void createCFP(tools::collections::Collection<Type>* falsePositives, IProperties* stats, std::uint64_t& bits);
 
 private:
-    /// Writes the neighbours of the solid k-mers that the filter accepts into a file.
-    void extendSolidKmers(tools::collections::Container<Type>& bloom, const std::string& path);
+    /// Writes the neighbours of the solid k-mers that the filter accepts into a bag.
+    void extendSolidKmers(tools::collections::Container<Type>& bloom, tools::collections::Bag<Type>* output);
 
-    /// Copies the candidates of a file that are not solid into a bag, with the help of a second file.
-    void subtractSolidKmers(std::string path, std::string sparePath, tools::collections::Bag<Type>* rest);
+    /// Copies the candidates that are not solid into a bag, with the help of further files, and removes them.
+    void subtractSolidKmers(Ref<tools::collections::Collection<Type>> candidates,
+                            const system::impl::ScratchFolder& scratch, tools::collections::Bag<Type>* rest);
 
     /// Stores the cascade and returns its bits. `progress` is stepped four times.
     std::uint64_t storeCascade(tools::collections::Iterable<Type>& falsePositives, IProperties& stats,

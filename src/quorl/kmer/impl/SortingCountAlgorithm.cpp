@@ -2,6 +2,7 @@
 
 #include <quorl/kmer/impl/FillPartitions.hpp>
 #include <quorl/kmer/impl/PartitionsCommand.hpp>
+#include <quorl/kmer/impl/StepGroup.hpp>
 #include <quorl/system/impl/Host.hpp>
 #include <quorl/system/impl/ScratchFolder.hpp>
 #include <quorl/system/impl/System.hpp>
@@ -29,6 +30,7 @@ namespace
 
 /// The algorithm's name, which is also that of its storage group.
 constexpr char NAME[] = "zrk";
+constexpr StepGroup STORED = {.name = NAME, .collection = "solid", .lastProperty = "kmer_size"};
 
 constexpr std::uint64_t HISTOGRAM_LENGTH = 10000;
 constexpr std::size_t SEQUENCES_PER_BATCH = 15000;
@@ -64,7 +66,7 @@ SortingCountAlgorithm<span>::SortingCountAlgorithm(Storage* storage, IBank* bank
                      .partitionType = partitionType};
 
     Group& group = storage->getGroup(NAME);
-    setSolidKmers(&group.addCollection<Count>("solid"));
+    setSolidKmers(&group.addCollection<Count>(STORED.collection));
     _state.histogramEntries = group.addCollection<IHistogram::Entry>("histogram").bag();
     setHistogram(new tools::misc::impl::Histogram(HISTOGRAM_LENGTH, _state.histogramEntries));
 }
@@ -72,8 +74,8 @@ SortingCountAlgorithm<span>::SortingCountAlgorithm(Storage* storage, IBank* bank
 template <std::size_t span>
 SortingCountAlgorithm<span>::SortingCountAlgorithm(Storage& storage) : SortingCountAlgorithm()
 {
-    Group& group = storage.getGroup(NAME);
-    setSolidKmers(&group.addCollection<Count>("solid"));
+    Group& group = STORED.reopen(storage);
+    setSolidKmers(&group.addCollection<Count>(STORED.collection));
     restoreInfo(group.getProperty("xml"));
 }
 
@@ -94,6 +96,9 @@ void SortingCountAlgorithm<span>::execute()
 {
     if (!_state.bank)
         throw system::Exception("the k-mer counting has no bank to read");
+    STORED.refuseSecondRun<Count>(*_state.storage);
+    if (_state.hasCounted)
+        throw system::Exception("a k-mer counting can be executed only once");
 
     configure(_state.bank.get());
     runPasses();
@@ -101,7 +106,7 @@ void SortingCountAlgorithm<span>::execute()
     system::impl::host::releaseFreedMemory();
     saveHistogram();
     recordStatistics();
-    _state.storage->getGroup(NAME).addProperty("kmer_size", std::to_string(_state.demand.kmerSize));
+    _state.storage->getGroup(NAME).addProperty(STORED.lastProperty, std::to_string(_state.demand.kmerSize));
 }
 
 template <std::size_t span>
@@ -153,6 +158,7 @@ void SortingCountAlgorithm<span>::runPasses()
 
     const system::impl::ScratchFolder scratch;
     _state.scratchPath = scratch.getPath();
+    _state.hasCounted = true;
     try
     {
         for (_state.pass = 0; _state.pass < _state.plan.nbPasses; ++_state.pass)

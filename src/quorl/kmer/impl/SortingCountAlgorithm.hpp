@@ -30,7 +30,8 @@ public:
                           std::size_t partitionType = 0, const std::string& prefix = "tmp.",
                           const std::string& histogramUri = "histogram", tools::misc::IProperties* options = nullptr);
 
-    /// Reopens the solid k-mers and the information of an earlier counting.
+    /// Reopens the solid k-mers and the information of an earlier counting. Throws Exception unless the storage holds a
+    /// finished one, which item files never do.
     explicit SortingCountAlgorithm(Storage& storage);
 
     /// An algorithm that is of use only once another is assigned to it.
@@ -40,6 +41,7 @@ public:
     SortingCountAlgorithm& operator=(const SortingCountAlgorithm& other);
 
     /// Returns only when every k-mer is counted and stored; any failure throws Exception. No scratch file remains.
+    /// A storage that holds the result of another counting is refused before anything is written.
     void execute() override;
 
     /// The solid k-mers with their abundances, in no particular order. The storage holds the collection.
@@ -89,6 +91,7 @@ private:
         Ref<tools::misc::IHistogram> histogram;
         unsigned long long nbDistinctKmers = 0;
 
+        bool hasCounted = false;
         std::size_t pass = 0;
         std::string scratchPath;
         Ref<Storage> partitionsStorage;

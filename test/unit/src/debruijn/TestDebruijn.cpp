@@ -80,6 +80,7 @@ struct debruijn_test7_fct
         CPPUNIT_ASSERT(currentStr == graph.toString(n1) || currentStr == graph.toString(n2));
 
         const Graph::Vector<Edge> neighbors = graph.getEdgeValues(node.kmer);
+        CPPUNIT_ASSERT(neighbors.size() != 0);
         for (const Edge& edge : neighbors)
         {
             if (currentStr == graph.toString(n1))
