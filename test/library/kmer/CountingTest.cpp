@@ -114,6 +114,7 @@ class CountingTest : public FolderFixture
 {
     QUORL_SUITE(CountingTest);
     QUORL_CHECK(agreesWithCountOfStrings);
+    QUORL_CHECK(countsMoreThanATableHolds);
     QUORL_CHECK(placesKmersByTheirHash);
     QUORL_CHECK(plansPassesAndPartitions);
     QUORL_CHECK(reportsAndReopens);
@@ -142,6 +143,26 @@ public:
                                            checkAgainstStrings<128>};
             checks[setting.k / 32](setting);
         }
+    }
+
+    /// Each of the four partitions has twice as many distinct k-mers as its table has cells, or in the wider span more.
+    void countsMoreThanATableHolds()
+    {
+        const std::string read = randomLetters(140000, 3);
+        const Reads reads = {read, read.substr(0, 20000)};
+        const auto check = [&]<std::size_t span>(std::size_t k)
+        {
+            const Ref<Storage> storage = newStorage();
+            SortingCountAlgorithm<span> counting(storage.get(), new UnderestimatedBank({newBank(reads)}), k, 1, 1, 0,
+                                                 4);
+            counting.execute();
+
+            const Abundances expected = countByStrings(reads, k);
+            CPPUNIT_ASSERT(abundancesOf(itemsOf(counting.getSolidKmers()->iterator()), k) == expected);
+            CPPUNIT_ASSERT_EQUAL(std::ssize(expected), counting.getInfo()->getInt("kmers_nb_valid"));
+        };
+        check.operator()<32>(31);
+        check.operator()<96>(65);
     }
 
     /// On one thread the stored order is by pass, then by partition, then by value.
@@ -190,6 +211,26 @@ public:
                 "case " + std::to_string(&c - cases),
                 std::tie(plan.nbKmers, plan.kmersVolume, plan.maxDiskSpace, plan.nbPasses, plan.nbPartitions) ==
                     std::tie(c.nbKmers, c.volume, c.diskBudget, c.nbPasses, c.nbPartitions));
+        }
+
+        // What the threads buffer for the partitions keeps to the budget, down to a floor.
+        const struct
+        {
+            std::uint64_t memory, nbCores, nbPartitions, bufferLength;
+        } buffers[] = {{2000, 8, 4, 4096}, {100, 64, 164, 1248}, {20, 64, 816, 64}};
+        for (const auto& b : buffers)
+        {
+            const CountingPlan plan({.kmerSize = 31,
+                                     .nbSequences = 1000000,
+                                     .nbNucleotides = 100000000,
+                                     .valueSize = 8,
+                                     .recordSize = 16,
+                                     .maxMemory = b.memory,
+                                     .freeDiskSpace = 9999,
+                                     .maxOpenFiles = 100000,
+                                     .nbCores = b.nbCores});
+            CPPUNIT_ASSERT_EQUAL(b.nbPartitions, plan.nbPartitions);
+            CPPUNIT_ASSERT_EQUAL(b.bufferLength, plan.bufferLength);
         }
     }
 
@@ -327,13 +368,8 @@ public:
     void refusesWhatItCannotCount()
     {
         const Ref<Storage> storage = newStorage();
-        const Reads reads = {randomLetters(600000, 3)};
         ASSERT_FAILS_WITH("too low precision",
-                          SortingCountAlgorithm<32>(storage.get(), newBank(reads), 32, 1).execute());
-        ASSERT_FAILS_WITH(
-            "OAHash: max rehashes reached",
-            SortingCountAlgorithm<32>(storage.get(), new UnderestimatedBank({newBank(reads)}), 31, 1, 1, 0, 4)
-                .execute());
+                          SortingCountAlgorithm<32>(storage.get(), newBank({randomLetters(100, 3)}), 32, 1).execute());
         ASSERT_FAILS_WITH(
             "8 open files is too low",
             CountingPlan({.valueSize = 8, .recordSize = 16, .maxMemory = 1, .maxOpenFiles = 8, .nbCores = 1}));

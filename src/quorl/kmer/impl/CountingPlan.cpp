@@ -21,6 +21,10 @@ constexpr std::uint64_t FALLBACK_DISK_SPACE = 10000;
 /// How full a hash table may get. It is single precision on purpose: the number of partitions depends on its rounding.
 constexpr float TABLE_LOAD = 0.7f;
 
+/// The k-mers that a thread buffers for a partition, and the least that it buffers whatever the budget.
+constexpr std::uint64_t MAX_BUFFER_LENGTH = 4096;
+constexpr std::uint64_t MIN_BUFFER_LENGTH = 64;
+
 std::uint64_t estimateNbKmers(const CountingDemand& demand)
 {
     const std::uint64_t ends = demand.nbNucleotides + demand.nbSequences;
@@ -45,6 +49,13 @@ std::uint64_t partitionsFor(std::uint64_t passVolume, const CountingDemand& dema
     return (forCells * demand.recordSize + demand.valueSize - 1) / demand.valueSize;
 }
 
+std::uint64_t bufferLengthFor(std::uint64_t nbPartitions, const CountingDemand& demand)
+{
+    const std::uint64_t nbBuffers = std::max<std::uint64_t>(nbPartitions * demand.nbCores, 1);
+    const std::uint64_t fitting = demand.maxMemory * MBYTE / (nbBuffers * std::max<std::uint64_t>(demand.valueSize, 1));
+    return std::clamp(fitting, MIN_BUFFER_LENGTH, MAX_BUFFER_LENGTH);
+}
+
 } // namespace
 
 CountingPlan::CountingPlan(const CountingDemand& demand)
@@ -58,6 +69,7 @@ CountingPlan::CountingPlan(const CountingDemand& demand)
     while (partitionsFor(kmersVolume / nbPasses, demand) >= fileLimit)
         ++nbPasses;
     nbPartitions = partitionsFor(kmersVolume / nbPasses, demand);
+    bufferLength = bufferLengthFor(nbPartitions, demand);
 }
 
 } // namespace quorl::core::kmer::impl

@@ -37,6 +37,10 @@ struct CountingPlan
     std::uint64_t maxDiskSpace = 0; ///< MB.
     std::uint64_t nbPasses = 0;
     std::uint64_t nbPartitions = 0;
+
+    /// The k-mers that each thread keeps for each partition before it writes them. All of them together keep within
+    /// the memory budget, down to a floor below which each write would cost more than it is worth.
+    std::uint64_t bufferLength = 0;
 };
 
 } // namespace quorl::core::kmer::impl

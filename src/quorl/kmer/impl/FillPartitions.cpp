@@ -8,7 +8,6 @@ namespace quorl::core::kmer::impl
 namespace
 {
 
-constexpr std::size_t CACHE_SIZE = 4096;
 constexpr std::size_t SELECTION_SIZE = 512;
 constexpr std::uint64_t PROGRESS_STEP = 500000;
 
@@ -17,9 +16,9 @@ constexpr std::uint64_t PROGRESS_STEP = 500000;
 template <std::size_t span>
 FillPartitions<span>::FillPartitions(const Model& model, std::size_t nbPasses, std::size_t pass,
                                      tools::storage::impl::Partition<Type>& partition,
-                                     tools::dp::IteratorListener* progress)
+                                     tools::dp::IteratorListener* progress, std::size_t bufferLength)
     : _model(model), _pass(pass), _nbPasses(nbPasses), _nbPartitions(partition.size()), _selected(SELECTION_SIZE),
-      _cache(partition, CACHE_SIZE), _progress(progress, system::impl::System::thread().newSynchronizer())
+      _cache(partition, bufferLength), _progress(progress, system::impl::System::thread().newSynchronizer())
 {
 }
 

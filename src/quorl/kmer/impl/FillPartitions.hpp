@@ -23,9 +23,11 @@ public:
     using Type = typename Kmer<span>::Type;
     using Model = typename Kmer<span>::ModelCanonical;
 
-    /// The model, the partition and the listener must outlive all copies.
+    /// The model, the partition and the listener must outlive all copies. Each copy buffers up to `bufferLength` k-mers
+    /// for each collection of the partition.
     FillPartitions(const Model& model, std::size_t nbPasses, std::size_t pass,
-                   tools::storage::impl::Partition<Type>& partition, tools::dp::IteratorListener* progress);
+                   tools::storage::impl::Partition<Type>& partition, tools::dp::IteratorListener* progress,
+                   std::size_t bufferLength);
 
     void operator()(bank::Sequence& sequence);
 

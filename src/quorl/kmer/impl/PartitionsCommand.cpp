@@ -82,29 +82,57 @@ void PartitionsByVectorCommand<span>::execute()
 template <std::size_t span>
 void PartitionsByHashCommand<span>::execute()
 {
+    count({.mask = 0, .bits = 0});
+}
+
+template <std::size_t span>
+void PartitionsByHashCommand<span>::count(const Slice& slice)
+{
+    if (tryToCount(slice))
+        return;
+
+    const Type nextBit = slice.mask + 1;
+    count({slice.mask | nextBit, slice.bits});
+    count({slice.mask | nextBit, slice.bits | nextBit});
+}
+
+template <std::size_t span>
+bool PartitionsByHashCommand<span>::tryToCount(const Slice& slice)
+{
     using Table = tools::collections::impl::OAHash<Type>;
     Table table(_tableBytes);
 
+    // Probing takes very long in the last tenth of a table.
+    const std::uint64_t capacity = table.getMaxNbItems() - table.getMaxNbItems() / 10;
+
     const Ref<Iterator<Type>> reader = this->_partition.iterator();
-    std::size_t unreported = 0;
+    std::uint64_t nbCounted = _nbCounted;
     std::vector<Type> batch(PROGRESS_STEP / 100);
     for (bool more = true; more;)
     {
         more = reader->get(batch);
         for (const Type& value : batch)
-            table.increment(value);
-
-        unreported += batch.size();
-        if (unreported == PROGRESS_STEP)
         {
-            this->_progress.inc(unreported);
-            unreported = 0;
+            if ((value & slice.mask) != slice.bits)
+                continue;
+            if (table.getNbItems() == capacity && !table.get(value))
+                return false;
+            table.increment(value);
+            ++nbCounted;
+        }
+
+        if (nbCounted >= _nbReported + PROGRESS_STEP)
+        {
+            this->_progress.inc(PROGRESS_STEP);
+            _nbReported += PROGRESS_STEP;
         }
     }
+    _nbCounted = nbCounted;
 
     typename Table::Iterator cells(table);
     for (cells.first(); !cells.isDone(); cells.next())
         this->insert({cells.item().value, cells.item().abundance});
+    return true;
 }
 
 template class PartitionsCommand<32>;

@@ -53,8 +53,8 @@ public:
     void execute() override;
 };
 
-/// Counts in a hash table of a fixed size, so the solid k-mers come out in table order. It throws Exception when the
-/// table cannot hold the partition's distinct k-mers.
+/// Counts in a hash table of a fixed size, so the solid k-mers come out in table order. A partition with more distinct
+/// k-mers than the table holds is read several times, each time for one slice of the values.
 template <std::size_t span>
 class PartitionsByHashCommand : public PartitionsCommand<span>
 {
@@ -74,7 +74,24 @@ public:
     void execute() override;
 
 private:
+    /// The values whose low bits, those of the mask, are these.
+    struct Slice
+    {
+        Type mask;
+        Type bits;
+    };
+
+    /// Counts a slice at once, or else its two halves.
+    void count(const Slice& slice);
+
+    /// False, with nothing delivered, when the slice has too many distinct values.
+    bool tryToCount(const Slice& slice);
+
     unsigned long long _tableBytes;
+
+    /// The items of the slices that are done, and the items of which the progress has heard.
+    std::uint64_t _nbCounted = 0;
+    std::uint64_t _nbReported = 0;
 };
 
 } // namespace quorl::core::kmer::impl

@@ -190,7 +190,8 @@ void SortingCountAlgorithm<span>::fillPartitions(std::size_t pass, Iterator<Sequ
 
     _state.progress->setMessage("ZRK: Pass %zu/%zu, Step 1: partitioning    ", pass + 1, nbPasses);
     getDispatcher()->iterate(sequences,
-                             FillPartitions<span>(model, nbPasses, pass, *_state.partitions, _state.progress.get()),
+                             FillPartitions<span>(model, nbPasses, pass, *_state.partitions, _state.progress.get(),
+                                                  _state.plan.bufferLength),
                              SEQUENCES_PER_BATCH);
     _state.partitions->flush();
 }

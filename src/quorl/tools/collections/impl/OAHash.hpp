@@ -73,10 +73,14 @@ public:
         return cell;
     }
 
+    /// The number of distinct items that were incremented.
+    std::uint64_t getNbItems() const { return _nbItems; }
+
     /// Counts one more occurrence; a count stops at 65535. Throws Exception for a new key when the table is full.
     void increment(const Item& key)
     {
         Cell& cell = *find_slot(key, true);
+        _nbItems += cell.abundance == 0;
         cell.value = key;
         if (cell.abundance < std::numeric_limits<std::uint16_t>::max())
             ++cell.abundance;
@@ -117,6 +121,7 @@ private:
     }
 
     math::Divisor _nbCells;
+    std::uint64_t _nbItems = 0;
     system::impl::MemoryBlock<Cell> _cells;
 };
 
