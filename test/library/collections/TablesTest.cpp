@@ -7,6 +7,7 @@
 #include <quorl/tools/math/LargeInt.hpp>
 
 #include <map>
+#include <memory>
 #include <random>
 
 using namespace quorl::core::tools;
@@ -226,6 +227,24 @@ private:
                 for (const Item& key : keys)
                     CPPUNIT_ASSERT(!chained.get(key));
             }
+
+            // Keys known to be new go in without a search, and many are then looked for at once, present or not.
+            std::vector<Item> distinct;
+            std::vector<Item> asked;
+            std::map<Item, int> once;
+            for (const auto& [key, count] : counts)
+            {
+                distinct.push_back(key);
+                asked.insert(asked.end(), {key + 64, key});
+                once[key] = 1;
+            }
+            chained.insertDistinct(distinct);
+            assertCounts(chained, once);
+
+            const auto answers = std::make_unique<bool[]>(asked.size());
+            chained.containsEach(asked.data(), asked.size(), answers.get());
+            for (std::size_t i = 0; i < asked.size(); ++i)
+                CPPUNIT_ASSERT_EQUAL(i % 2 == 1, answers[i]);
         }
     }
 };

@@ -8,9 +8,14 @@
 #include <quorl/kmer/impl/BloomSizing.hpp>
 #include <quorl/kmer/impl/DebloomAlgorithm.hpp>
 #include <quorl/kmer/impl/SortingCountAlgorithm.hpp>
+#include <quorl/tools/collections/impl/ContainerSet.hpp>
 #include <quorl/tools/designpattern/impl/VectorIterator.hpp>
 #include <quorl/tools/misc/impl/Properties.hpp>
 #include <quorl/tools/storage/impl/StorageTools.hpp>
+
+#include <algorithm>
+#include <memory>
+#include <random>
 
 namespace quorl::tests
 {
@@ -54,6 +59,7 @@ class DebloomTest : public FolderFixture
     QUORL_CHECK(storesEachCriticalKmerOncePerWay);
     QUORL_CHECK(sizesAndReportsTheCascade);
     QUORL_CHECK(needsNoCascadeWithoutFalsePositives);
+    QUORL_CHECK(aCascadeGivesTheLastLevelThatRefuses);
     QUORL_CHECK(refusesMissingPieces);
     QUORL_CHECK(missesAScratchFileThatLostItems);
     QUORL_CHECK(refusesASecondRun);
@@ -196,6 +202,43 @@ public:
                 "already holds",
                 Debloom(*graph.storage, graph.solid, 21, 100, 2, BLOOM_CACHE, DEBLOOM_ORIGINAL).execute());
             CPPUNIT_ASSERT(readFile("graph.h5") == content);
+        }
+    }
+
+    /// Item n is in a level when its bit of that level is set, so that 32 items make every combination.
+    void aCascadeGivesTheLastLevelThatRefuses()
+    {
+        using core::tools::collections::impl::ContainerSet;
+        const auto level = [](int bit)
+        {
+            std::vector<Type> items;
+            for (std::uint64_t n = 0; n < 32; ++n)
+            {
+                if ((n >> bit & 1) != 0)
+                    items.push_back(n);
+            }
+            return new ContainerSet<Type>(new core::tools::dp::impl::VectorIterator<Type>(items));
+        };
+        core::debruijn::impl::ContainerNodeCascading<Type> nodes(level(0), level(1), level(2), level(3), level(4));
+
+        // More items than are asked about together, in no order.
+        std::vector<Type> asked;
+        for (int round = 0; round < 5; ++round)
+        {
+            for (std::uint64_t n = 0; n < 32; ++n)
+                asked.push_back(n);
+        }
+        std::shuffle(asked.begin(), asked.end(), std::mt19937(3));
+
+        const auto answers = std::make_unique<bool[]>(asked.size());
+        nodes.containsEach(asked.data(), asked.size(), answers.get());
+        for (std::size_t i = 0; i < asked.size(); ++i)
+        {
+            const std::uint64_t n = asked[i].word(0);
+            const auto in = [n](int bit) { return (n >> bit & 1) != 0; };
+            const bool expected = in(0) && (!in(1) || (in(2) && (!in(3) || in(4))));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(std::to_string(n), expected, answers[i]);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(std::to_string(n), expected, nodes.contains(asked[i]));
         }
     }
 

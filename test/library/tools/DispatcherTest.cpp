@@ -14,6 +14,7 @@
 #include <latch>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <thread>
 
@@ -204,6 +205,16 @@ class DispatcherTest : public FolderFixture
                 CPPUNIT_ASSERT(status.nbCores == nbCommands && status.groupSize == usedGroupSize);
                 CPPUNIT_ASSERT(numbers.writesIntoOwnItem());
             }
+
+            // Handed over in batches, each item is still visited once.
+            std::vector<std::atomic<int>> visits(count);
+            Dispatcher(4).iterateBatches(new Numbers(count),
+                                         [&](std::span<const int> batch)
+                                         {
+                                             for (const int number : batch)
+                                                 ++visits.at(number);
+                                         });
+            CPPUNIT_ASSERT(std::count(visits.begin(), visits.end(), 1) == count);
         }
     }
 

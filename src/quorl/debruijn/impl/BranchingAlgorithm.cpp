@@ -66,14 +66,16 @@ void BranchingAlgorithm<span>::execute()
     STORED.refuseSecondRun<Count>(_storage);
 
     system::impl::ThreadObject<std::vector<Count>> found;
-    const auto keepIfBranching = [&](const Node& node)
+    const auto keepBranching = [&](std::span<const Node> batch)
     {
-        if (_graph->isBranching(node))
+        for (const Node& node :
+             navigate(*_graph->_data, [&](const auto& navigator) { return navigator.branchingAmong(batch); }))
             found().emplace_back(Navigator<span>::valueOf(node), node.abundance);
     };
+
     const Graph::Iterator<Node> nodes = _graph->getNodes();
     const auto walk = withProgress<Node>(nodes.getIterator(), nodes.size(), PROGRESS_LABEL);
-    const auto status = getDispatcher()->iterate(walk.get(), keepIfBranching);
+    const auto status = getDispatcher()->iterateBatches(walk.get(), keepBranching);
 
     const std::vector<Count> branching = mergeSorted(found);
     _collection->insert(branching.data(), branching.size());

@@ -2,6 +2,8 @@
 
 #include <quorl/debruijn/IContainerNode.hpp>
 
+#include <array>
+
 namespace quorl::core::debruijn::impl
 {
 
@@ -21,21 +23,44 @@ public:
         this->requirePieces({bloom, level2, level3, level4, finalSet});
     }
 
-    bool contains(const Item& item) override { return _bloom->contains(item) && passesCascade(item); }
+    bool contains(const Item& item) override
+    {
+        return _bloom->contains(item) && (!_level2->contains(item) || passesLaterLevels(item));
+    }
 
     void containsEach(const Item* items, std::size_t length, bool* answers) override
     {
         _bloom->containsEach(items, length, answers);
-        for (std::size_t i = 0; i < length; ++i)
-            answers[i] = answers[i] && passesCascade(items[i]);
+
+        // Level 2 outgrows the cache too, so it is also asked about several items at once.
+        std::array<Item, NB_OVERLAPPED> accepted;
+        std::array<bool*, NB_OVERLAPPED> answersOfAccepted;
+        for (std::size_t next = 0; next < length;)
+        {
+            std::size_t count = 0;
+            for (; next < length && count < NB_OVERLAPPED; ++next)
+            {
+                accepted[count] = items[next];
+                answersOfAccepted[count] = &answers[next];
+                count += answers[next];
+            }
+
+            std::array<bool, NB_OVERLAPPED> areSuspect;
+            _level2->containsEach(accepted.data(), count, areSuspect.data());
+            for (std::size_t i = 0; i < count; ++i)
+            {
+                if (areSuspect[i])
+                    *answersOfAccepted[i] = passesLaterLevels(accepted[i]);
+            }
+        }
     }
 
 private:
+    static constexpr std::size_t NB_OVERLAPPED = 32;
+
     /// A filter is only ever sure of a refusal, so the first level that refuses decides.
-    bool passesCascade(const Item& item)
+    bool passesLaterLevels(const Item& item)
     {
-        if (!_level2->contains(item))
-            return true;
         if (!_level3->contains(item))
             return false;
         return !_level4->contains(item) || _finalSet->contains(item);

@@ -211,6 +211,10 @@ private:
     template <std::size_t span>
     class Builder;
 
+    /// It asks the node container about many nodes at once.
+    template <std::size_t span>
+    friend class BranchingAlgorithm;
+
     /// Chooses the width, makes its model and sets the precision of Integer. Throws Exception for 128 or more.
     void setVariant(std::size_t kmerSize);
 

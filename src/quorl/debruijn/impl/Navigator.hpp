@@ -5,6 +5,10 @@
 
 #include <array>
 #include <iterator>
+#include <memory>
+#include <numeric>
+#include <span>
+#include <vector>
 
 namespace quorl::core::debruijn::impl
 {
@@ -101,9 +105,8 @@ public:
     void forEachNeighbor(const Reading& reading, Direction direction, Functor&& functor) const
     {
         Type candidates[std::size(SIDES) * std::size(LETTERS)];
-        std::size_t nbCandidates = 0;
-        forEachMove(direction, [&](Direction side, kmer::Nucleotide letter)
-                    { candidates[nbCandidates++] = canonicalOf(move(reading, side, letter)); });
+        const auto nbCandidates =
+            static_cast<std::size_t>(writeCandidates(reading, direction, candidates) - candidates);
         if (nbCandidates == 0)
             return;
 
@@ -124,6 +127,32 @@ public:
         return count;
     }
 
+    /// Those of the nodes that have not exactly one successor and one predecessor. Asking the node container about all
+    /// their neighbours at once lets it overlap its waits for memory.
+    std::vector<Node> branchingAmong(std::span<const Node> nodes) const
+    {
+        std::vector<Type> candidates(nodes.size() * SIDES.size() * LETTERS.size());
+        Type* next = candidates.data();
+        for (const Node& node : nodes)
+            next = writeCandidates(readingOf(node), DIR_ALL, next);
+
+        const auto held = std::make_unique<bool[]>(candidates.size());
+        container().containsEach(candidates.data(), candidates.size(), held.get());
+
+        const auto degreeOf = [&](std::size_t node, std::size_t side)
+        {
+            const bool* const first = &held[(node * SIDES.size() + side) * LETTERS.size()];
+            return std::accumulate(first, first + LETTERS.size(), 0);
+        };
+        std::vector<Node> branching;
+        for (std::size_t i = 0; i < nodes.size(); ++i)
+        {
+            if (degreeOf(i, 0) != 1 || degreeOf(i, 1) != 1)
+                branching.push_back(nodes[i]);
+        }
+        return branching;
+    }
+
     /// The orders in which queries try the moves.
     static constexpr std::array<Direction, 2> SIDES = {DIR_OUTCOMING, DIR_INCOMING};
     static constexpr std::array<kmer::Nucleotide, 4> LETTERS = {kmer::NUCL_A, kmer::NUCL_C, kmer::NUCL_T, kmer::NUCL_G};
@@ -139,6 +168,14 @@ private:
             for (const kmer::Nucleotide letter : LETTERS)
                 functor(side, letter);
         }
+    }
+
+    /// Writes the canonical values of all possible neighbours, and returns where they end.
+    Type* writeCandidates(const Reading& reading, Direction direction, Type* next) const
+    {
+        forEachMove(direction, [&](Direction side, kmer::Nucleotide letter)
+                    { *next++ = canonicalOf(move(reading, side, letter)); });
+        return next;
     }
 
     IContainerNode<Type>& container() const

@@ -4,6 +4,9 @@
 #include <quorl/tools/collections/impl/BloomFactory.hpp>
 #include <quorl/tools/designpattern/impl/Dispatcher.hpp>
 
+#include <span>
+#include <vector>
+
 namespace quorl::core::kmer::impl
 {
 
@@ -19,10 +22,16 @@ constexpr std::uint64_t FALLBACK_BIT_SIZE = 1000;
 template <typename Type>
 struct BuildKmerBloom
 {
-    void operator()(const Count<Type>& kmer) const
+    void operator()(std::span<const Count<Type>> kmers) const
     {
-        if (kmer.abundance >= threshold)
-            bloom.insert(kmer.value);
+        std::vector<Type> values;
+        values.reserve(kmers.size());
+        for (const Count<Type>& kmer : kmers)
+        {
+            if (kmer.abundance >= threshold)
+                values.push_back(kmer.value);
+        }
+        bloom.insert(values);
     }
 
     IBloom<Type>& bloom;
@@ -45,7 +54,7 @@ IBloom<typename Kmer<span>::Type>* BloomBuilder<span>::build(tools::dp::Iterator
 {
     const Ref<tools::dp::Iterator<Count>> held = kmers;
     std::unique_ptr<IBloom<Type>> bloom(BloomFactory::createBloom<Type>(_kind, _bitSize, _nbHash));
-    tools::dp::impl::Dispatcher(_nbCores).iterate(kmers, BuildKmerBloom<Type>{*bloom, _threshold});
+    tools::dp::impl::Dispatcher(_nbCores).iterateBatches(kmers, BuildKmerBloom<Type>{*bloom, _threshold});
 
     if (stats != nullptr)
     {

@@ -17,6 +17,9 @@
 #include <quorl/tools/storage/impl/StorageTools.hpp>
 
 #include <algorithm>
+#include <memory>
+#include <mutex>
+#include <span>
 
 namespace quorl::core::kmer::impl
 {
@@ -38,35 +41,58 @@ namespace
 constexpr char NAME[] = "debloom";
 constexpr StepGroup STORED = {.name = NAME, .collection = "cfp", .lastProperty = "kind"};
 
-constexpr std::size_t EXTENSION_CACHE_SIZE = 50000;
-constexpr std::size_t CACHE_SIZE = 8192;
+constexpr std::size_t BATCH_SIZE = 8192;
 constexpr std::size_t NB_NEIGHBORS = 8;
 constexpr int NB_CASCADE_STEPS = 4;
 
-/// Calls `functor(item)` for every item, on all threads.
-template <typename Item, typename Functor>
-void forEachItem(IDispatcher& dispatcher, Iterable<Item>& items, const Functor& functor)
+/// Calls `select(batch)` for every batch of items, on all threads, and writes the k-mers that it returns into the
+/// target.
+template <typename Item, typename Type, typename Select>
+void collect(IDispatcher& dispatcher, Iterator<Item>* items, Bag<Type>& target, Select select)
 {
-    dispatcher.iterate(items.iterator(), functor, IDispatcher::DEFAULT_GROUP_SIZE, /*holdIterator=*/true);
+    std::mutex lock;
+    dispatcher.iterateBatches(items,
+                              [&](std::span<const Item> batch)
+                              {
+                                  const std::vector<Type> selected = select(batch);
+                                  const std::lock_guard guard(lock);
+                                  target.insert(selected);
+                              });
+    target.flush();
 }
 
-/// Calls `select(item, cache)` for every item, on all threads, each of which has its own cache in front of the target.
-/// It returns once all that was selected is in the target.
-template <typename Item, typename Type, typename Select>
-void collect(IDispatcher& dispatcher, const Ref<Iterator<Item>>& items, const Ref<Bag<Type>>& target,
-             std::size_t cacheSize, Select select)
+/// Those of the k-mers for which a filter or a table gives this answer.
+template <typename Type, typename Set>
+std::vector<Type> answered(bool answer, Set& set, std::span<const Type> kmers)
 {
-    dispatcher.iterate(items.get(),
-                       [select, cache = BagCache<Type>(target.get(), cacheSize, System::thread().newSynchronizer())](
-                           const Item& item) mutable { select(item, cache); });
-    target->flush();
+    const auto answers = std::make_unique<bool[]>(kmers.size());
+    set.containsEach(kmers.data(), kmers.size(), answers.get());
+
+    // A branch on the answer would often be mispredicted, so the other k-mers are written too, and overwritten.
+    std::vector<Type> kept(kmers.size());
+    std::size_t nbKept = 0;
+    for (std::size_t i = 0; i < kmers.size(); ++i)
+    {
+        kept[nbKept] = kmers[i];
+        nbKept += answers[i] == answer;
+    }
+    kept.resize(nbKept);
+    return kept;
+}
+
+template <typename Type>
+std::vector<Type> valuesOf(std::span<const Count<Type>> kmers)
+{
+    std::vector<Type> values(kmers.size());
+    std::ranges::transform(kmers, values.begin(), &Count<Type>::value);
+    return values;
 }
 
 template <typename Type>
 void copyItems(Iterable<Type>& source, Bag<Type>& target)
 {
     const Ref<Iterator<Type>> items = source.iterator();
-    std::vector<Type> batch(CACHE_SIZE);
+    std::vector<Type> batch(BATCH_SIZE);
     for (bool more = true; more;)
     {
         more = items->get(batch);
@@ -203,21 +229,14 @@ void DebloomAlgorithm<span>::extendSolidKmers(Container<Type>& bloom, Bag<Type>*
     const TimeInfoScope timer(getTimeInfo(), "fill_debloom_file");
     const typename Kmer<span>::ModelCanonical model(_kmerSize);
 
-    collect(*getDispatcher(), readSolidKmers("Debloom: build extension               "), Ref<Bag<Type>>(output),
-            EXTENSION_CACHE_SIZE,
-            [&](const Count& kmer, BagCache<Type>& candidates)
+    collect(*getDispatcher(), readSolidKmers("Debloom: build extension               ").get(), *output,
+            [&](std::span<const Count> kmers)
             {
-                Type neighbors[NB_NEIGHBORS];
-                Type* next = neighbors;
-                model.iterateNeighbors(kmer.value, [&](const Type& neighbor) { *next++ = neighbor; });
-
-                bool accepted[NB_NEIGHBORS];
-                bloom.containsEach(neighbors, NB_NEIGHBORS, accepted);
-                for (std::size_t i = 0; i < NB_NEIGHBORS; ++i)
-                {
-                    if (accepted[i])
-                        candidates.insert(neighbors[i]);
-                }
+                std::vector<Type> neighbors(NB_NEIGHBORS * kmers.size());
+                Type* next = neighbors.data();
+                for (const Count& kmer : kmers)
+                    model.iterateNeighbors(kmer.value, [&](const Type& neighbor) { *next++ = neighbor; });
+                return answered<Type>(true, bloom, neighbors);
             });
 }
 
@@ -230,9 +249,12 @@ void DebloomAlgorithm<span>::subtractSolidKmers(Ref<Collection<Type>> candidates
 
     std::size_t nbFiles = 1;
     const auto kmers = readSolidKmers("Debloom: finalization                  ");
-    for (kmers->first(); !kmers->isDone(); kmers->next())
+    std::vector<Count> batch;
+    for (bool more = true; more;)
     {
-        table.insert(kmers->item().value);
+        batch.resize(std::min<std::uint64_t>(BATCH_SIZE, table.getMaxNbKeys() - table.getNbKeys()));
+        more = kmers->get(batch);
+        table.insertDistinct(valuesOf<Type>(batch));
         if (table.getNbKeys() >= table.getMaxNbKeys())
         {
             const Ref<Collection<Type>> fewer =
@@ -248,12 +270,9 @@ void DebloomAlgorithm<span>::subtractSolidKmers(Ref<Collection<Type>> candidates
 template <std::size_t span>
 void DebloomAlgorithm<span>::end_debloom_partition(Hash16<Type>& table, Iterator<Type>* input, Bag<Type>* output)
 {
-    collect(*getDispatcher(), Ref<Iterator<Type>>(input), Ref<Bag<Type>>(output), CACHE_SIZE,
-            [&](const Type& candidate, BagCache<Type>& rest)
-            {
-                if (!table.get(candidate))
-                    rest.insert(candidate);
-            });
+    const Ref<Bag<Type>> held = output;
+    collect(*getDispatcher(), input, *output,
+            [&](std::span<const Type> candidates) { return answered(false, table, candidates); });
     table.clear();
 }
 
@@ -298,28 +317,23 @@ std::uint64_t DebloomAlgorithm<span>::storeCascade(Iterable<Type>& falsePositive
     const auto level3 = newLevel(bloomFalsePositives(countItems(*_solidKmers), bitsPerKmer));
     const auto level4 = newLevel(bloomFalsePositives(nbFalsePositives, bitsPerKmer));
 
-    forEachItem(*getDispatcher(), falsePositives, [&](const Type& kmer) { level2->insert(kmer); });
+    getDispatcher()->iterateBatches(falsePositives.iterator(),
+                                    [&](std::span<const Type> kmers) { level2->insert(kmers.data(), kmers.size()); });
     progress.next();
 
     const ScratchFolder scratch;
     CollectionFile<Type> level3Kmers(scratch / "t2_kmers");
-    collect(*getDispatcher(), Ref<Iterator<Count>>(_solidKmers->iterator()), Ref<Bag<Type>>(level3Kmers.bag()),
-            CACHE_SIZE,
-            [&](const Count& kmer, BagCache<Type>& accepted)
+    collect(*getDispatcher(), _solidKmers->iterator(), level3Kmers,
+            [&](std::span<const Count> kmers)
             {
-                if (!level2->contains(kmer.value))
-                    return;
-                accepted.insert(kmer.value);
-                level3->insert(kmer.value);
+                std::vector<Type> accepted = answered<Type>(true, *level2, valuesOf(kmers));
+                level3->insert(accepted);
+                return accepted;
             });
     progress.next();
 
-    forEachItem(*getDispatcher(), falsePositives,
-                [&](const Type& kmer)
-                {
-                    if (level3->contains(kmer))
-                        level4->insert(kmer);
-                });
+    getDispatcher()->iterateBatches(falsePositives.iterator(), [&](std::span<const Type> kmers)
+                                    { level4->insert(answered(true, *level3, kmers)); });
     progress.next();
 
     std::vector<Type> finalSet;

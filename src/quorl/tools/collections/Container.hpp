@@ -15,7 +15,7 @@ public:
     /// True when the item is in the container or, for a Bloom filter, may be.
     virtual bool contains(const Item& item) = 0;
 
-    /// The same for a few items at once, so that a large container can overlap its waits for memory.
+    /// The same for several items at once, so that a large container can overlap its waits for memory.
     virtual void containsEach(const Item* items, std::size_t length, bool* answers)
     {
         for (std::size_t i = 0; i < length; ++i)

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <vector>
 
 namespace quorl::core::tools::dp
@@ -62,7 +63,36 @@ public:
         return walk(*iterator, std::vector<std::unique_ptr<Functor>>(functors.begin(), functors.end()), groupSize);
     }
 
+    /// As `iterate` with a reference held on the iterator, but the copies are called once with each batch, as a
+    /// `std::span`, and so can overlap their waits for memory.
+    template <typename Item, typename Functor>
+    Status iterateBatches(Iterator<Item>* iterator, const Functor& functor)
+    {
+        return iterate(iterator, Batchwise<Functor>{functor}, BATCHWISE_GROUP_SIZE, /*holdIterator=*/true);
+    }
+
 private:
+    static constexpr std::size_t BATCHWISE_GROUP_SIZE = 4096;
+
+    template <typename Functor>
+    struct Batchwise
+    {
+        Functor functor;
+    };
+
+    template <typename Item, typename Functor>
+    static void apply(Functor& functor, std::span<Item> batch)
+    {
+        for (Item& item : batch)
+            functor(item);
+    }
+
+    template <typename Item, typename Functor>
+    static void apply(Batchwise<Functor>& batchwise, std::span<Item> batch)
+    {
+        batchwise.functor(batch);
+    }
+
     /// The iterator of one parallel walk, as its commands share it.
     template <typename Item>
     class BatchSource
@@ -118,8 +148,7 @@ private:
                 for (bool more = true; more;)
                 {
                     more = _source.get(batch);
-                    for (Item& item : batch)
-                        (*functor)(item);
+                    apply(*functor, std::span(batch));
                 }
             }
             catch (...)

@@ -75,7 +75,7 @@ private:
     static constexpr std::size_t WINDOW_BITS = 4096;
 
     /// The items whose bytes are asked for together.
-    static constexpr std::size_t NB_OVERLAPPED = 8;
+    static constexpr std::size_t NB_OVERLAPPED = 64;
 
     /// Calls `visit` with the item's first position, and with one more for each further hash function.
     template <typename Visitor>

@@ -5,15 +5,19 @@
 #include <quorl/tools/misc/impl/Pool.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <span>
+#include <utility>
+#include <vector>
 
 namespace quorl::core::tools::collections::impl
 {
 
 /// Counts the occurrences of keys in a chained hash table, within a memory budget: 80 % of it for the cells and
-/// 10 to 20 % for the buckets. Several threads may call `get` at once while none changes the table.
+/// 10 to 20 % for the buckets. Several threads may search it at once while none changes the table.
 template <typename Item, typename Value = int>
 class Hash16
 {
@@ -36,10 +40,13 @@ public:
             ++_cells.get_cell(known).value;
             return;
         }
-        const Index fresh = _cells.allocate_cell();
-        _cells.get_cell(fresh) = {.key = key, .next = head, .value = 1};
-        head = fresh;
-        ++_nbKeys;
+        addCell(key, head);
+    }
+
+    /// Inserts keys that differ from each other and from all in the table, which is therefore not searched.
+    void insertDistinct(std::span<const Item> keys)
+    {
+        forEachBucket(keys, [&](std::size_t i, std::uint64_t bucket) { addCell(keys[i], _heads[bucket]); });
     }
 
     /// Tells whether the key is present, and if so writes its count where `value` points, unless that is null.
@@ -51,6 +58,35 @@ public:
         if (value != nullptr)
             *value = _cells.get_cell(index).value;
         return true;
+    }
+
+    /// Tells for each of many keys whether it is present.
+    void containsEach(const Item* keys, std::size_t length, bool* answers) const
+    {
+        // All chains are followed together, one cell at a time, so that the waits for their cells overlap.
+        std::vector<Search> searches(length);
+        std::size_t nbOpen = 0;
+        const auto goOn = [&](std::size_t key, Index cell)
+        {
+            searches[nbOpen] = {key, cell};
+            nbOpen += cell != Cells::NO_CELL;
+        };
+
+        std::fill_n(answers, length, false);
+        forEachBucket({keys, length}, [&](std::size_t i, std::uint64_t bucket) { goOn(i, _heads[bucket]); });
+        while (const std::size_t nbSteps = std::exchange(nbOpen, 0))
+        {
+            for (std::size_t i = 0; i < nbSteps; ++i)
+            {
+                if (i + NB_OVERLAPPED < nbSteps)
+                    __builtin_prefetch(&_cells.get_cell(searches[i + NB_OVERLAPPED].cell));
+
+                const std::size_t key = searches[i].key;
+                const Cell& cell = _cells.get_cell(searches[i].cell);
+                answers[key] = cell.key == keys[key];
+                goOn(key, answers[key] ? Cells::NO_CELL : cell.next);
+            }
+        }
     }
 
     /// The number of distinct keys held.
@@ -78,6 +114,16 @@ private:
     using Cell = typename Cells::Cell;
     using Index = typename Cells::Index;
 
+    /// The position of a key among those asked about, and the cell to compare it with next.
+    struct Search
+    {
+        std::size_t key;
+        Index cell;
+    };
+
+    /// How far ahead memory is asked for.
+    static constexpr std::size_t NB_OVERLAPPED = 64;
+
     static constexpr double MEGABYTE = 1024 * 1024;
     static constexpr double BUCKETS_SHARE = 0.1;
     static constexpr double CELLS_SHARE = 0.8;
@@ -104,6 +150,32 @@ private:
     }
 
     std::uint64_t bucketOf(const Item& key) const { return hash1(key, 0) & (_nbBuckets - 1); }
+
+    /// Calls `visit` with the position and the bucket of each key, a while after the bucket was asked for.
+    template <typename Visitor>
+    void forEachBucket(std::span<const Item> keys, Visitor visit) const
+    {
+        std::array<std::uint64_t, NB_OVERLAPPED> buckets;
+        for (std::size_t begin = 0; begin < keys.size(); begin += NB_OVERLAPPED)
+        {
+            const std::size_t count = std::min(NB_OVERLAPPED, keys.size() - begin);
+            for (std::size_t i = 0; i < count; ++i)
+            {
+                buckets[i] = bucketOf(keys[begin + i]);
+                __builtin_prefetch(&_heads[buckets[i]]);
+            }
+            for (std::size_t i = 0; i < count; ++i)
+                visit(begin + i, buckets[i]);
+        }
+    }
+
+    void addCell(const Item& key, Index& head)
+    {
+        const Index fresh = _cells.allocate_cell();
+        _cells.get_cell(fresh) = {.key = key, .next = head, .value = 1};
+        head = fresh;
+        ++_nbKeys;
+    }
 
     /// The cell of the key in the chain that starts at `index`, or NO_CELL.
     Index find(const Item& key, Index index) const
