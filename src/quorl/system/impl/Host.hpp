@@ -23,6 +23,9 @@ std::optional<std::uint64_t> usedMemory();
 /// Hands back to the system the freed memory that the allocator keeps for later.
 void releaseFreedMemory();
 
+/// Asks for a block to be mapped in huge pages, which takes far fewer faults. A refusal is ignored.
+void preferHugePages(void* block, std::size_t size);
+
 /// An extended attribute of at most `limit` bytes. A final symbolic link is not followed.
 std::optional<std::string> readAttribute(const std::string& path, const std::string& name, std::size_t limit);
 

@@ -4,11 +4,13 @@
 
 #include <malloc.h>
 #include <sched.h>
+#include <sys/mman.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <limits>
+#include <memory>
 
 namespace quorl::core::system::impl::host
 {
@@ -64,6 +66,14 @@ void releaseFreedMemory()
 #ifdef __GLIBC__
     malloc_trim(0);
 #endif
+}
+
+void preferHugePages(void* block, std::size_t size)
+{
+    // The advice is given for whole pages only.
+    const auto pageSize = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    if (std::align(pageSize, pageSize, block, size) != nullptr)
+        madvise(block, size - size % pageSize, MADV_HUGEPAGE);
 }
 
 std::optional<std::string> readAttribute(const std::string& path, const std::string& name, std::size_t limit)

@@ -1,6 +1,7 @@
 #include <quorl/system/impl/MemoryCommon.hpp>
 
 #include <quorl/system/Exception.hpp>
+#include <quorl/system/impl/Host.hpp>
 
 #include <algorithm>
 #include <cstdlib>
@@ -18,10 +19,15 @@ std::size_t atLeastOne(std::size_t size)
     return std::max<std::size_t>(size, 1);
 }
 
-void* granted(void* block, const char* operation)
+/// From this size on a block holds at least one huge page, wherever it begins.
+constexpr std::size_t LARGE_BLOCK = 4 * MBYTE;
+
+void* granted(void* block, std::size_t size, const char* operation)
 {
     if (block == nullptr)
         throw Exception("no memory for %s", operation);
+    if (size >= LARGE_BLOCK)
+        host::preferHugePages(block, size);
     return block;
 }
 
@@ -35,17 +41,17 @@ IMemoryAllocator& MemoryAllocatorStdlib::singleton()
 
 void* MemoryAllocatorStdlib::malloc(std::size_t size)
 {
-    return granted(std::malloc(atLeastOne(size)), "malloc");
+    return granted(std::malloc(atLeastOne(size)), size, "malloc");
 }
 
 void* MemoryAllocatorStdlib::calloc(std::size_t count, std::size_t size)
 {
-    return granted(std::calloc(atLeastOne(count), atLeastOne(size)), "calloc");
+    return granted(std::calloc(atLeastOne(count), atLeastOne(size)), count * size, "calloc");
 }
 
 void* MemoryAllocatorStdlib::realloc(void* block, std::size_t size)
 {
-    return granted(std::realloc(block, atLeastOne(size)), "realloc");
+    return granted(std::realloc(block, atLeastOne(size)), size, "realloc");
 }
 
 void MemoryAllocatorStdlib::free(void* block)
