@@ -34,8 +34,13 @@ public:
             const Divisor divisor(d);
             for (const std::uint64_t multiple : {std::uint64_t{0}, d, generator() / d * d, LARGEST / d * d})
                 for (const std::uint64_t n : {multiple - 1, multiple, multiple + 1, generator()})
+                {
+                    const std::uint64_t quotient = divisor.quotientOfMultiple(n);
+                    const bool isMultiple = quotient <= divisor.largestQuotient();
                     CPPUNIT_ASSERT_MESSAGE(std::to_string(n) + " by " + std::to_string(d),
-                                           n / divisor == n / d && n % divisor == n % d);
+                                           n / divisor == n / d && n % divisor == n % d && isMultiple == (n % d == 0) &&
+                                               (!isMultiple || quotient == n / d));
+                }
         }
     }
 };

@@ -35,10 +35,12 @@ void FillPartitions<span>::operator()(bank::Sequence& sequence)
     _model.iterate(sequence.getData(),
                    [&, nbPasses = _nbPasses, pass = _pass](const auto& kmer, std::size_t)
                    {
+                       // The k-mer is of the pass when its hash less the pass is a multiple of the number of
+                       // passes, and the quotient is then what is left of the hash once the pass is divided out.
                        const std::uint64_t hash = oahash(kmer.value());
-                       const std::uint64_t hashRest = hash / nbPasses;
+                       const std::uint64_t hashRest = nbPasses.quotientOfMultiple(hash - pass);
                        *end = {kmer.value(), hashRest};
-                       end += hash - hashRest * nbPasses.value() == pass;
+                       end += (hashRest <= nbPasses.largestQuotient()) & (hash >= pass);
                        if (end == limit) [[unlikely]]
                        {
                            distribute(end);
