@@ -210,7 +210,14 @@ public:
         CPPUNIT_ASSERT(stored == abundancesListed(graph.getBranchingNodes(), K));
         ASSERT_FAILS_WITH("needs a graph", reopened.execute());
         ASSERT_FAILS_WITH("already holds", Step(graph, *storage, core::tools::misc::BRANCHING_STORED).execute());
-        ASSERT_FAILS_WITH("no finished", Step(*Ref<Storage>(StorageFactory(STORAGE_FILE).create("", false, false))));
+
+        // Item files keep no trace of a run, so the step itself remembers its own.
+        const Ref<Storage> files = StorageFactory(STORAGE_FILE).create("", false, false);
+        Step onFiles(graph, *files, core::tools::misc::BRANCHING_STORED);
+        onFiles.execute();
+        ASSERT_FAILS_WITH("only once", onFiles.execute());
+        ASSERT_FAILS_WITH("no finished", Step{*files});
+        CPPUNIT_ASSERT(onFiles.getBranchingCollection()->getNbItems() == static_cast<std::int64_t>(stored.size()));
     }
 
     void badOptionsMakeNoFile()

@@ -64,6 +64,8 @@ void BranchingAlgorithm<span>::execute()
     if (_graph == nullptr || !_collection)
         throw system::Exception("the branching step needs a graph and a collection");
     STORED.refuseSecondRun<Count>(_storage);
+    if (_hasRun)
+        throw system::Exception("a branching step can be executed only once");
 
     system::impl::ThreadObject<std::vector<Count>> found;
     const auto keepBranching = [&](std::span<const Node> batch)
@@ -78,6 +80,7 @@ void BranchingAlgorithm<span>::execute()
     const auto status = getDispatcher()->iterateBatches(walk.get(), keepBranching);
 
     const std::vector<Count> branching = mergeSorted(found);
+    _hasRun = true;
     _collection->insert(branching.data(), branching.size());
     _collection->flush();
     _group.addProperty(STORED.lastProperty, toString(_kind));

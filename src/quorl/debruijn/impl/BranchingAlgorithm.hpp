@@ -28,8 +28,8 @@ public:
     /// executed.
     explicit BranchingAlgorithm(tools::storage::impl::Storage& storage);
 
-    /// Throws what `Graph::getNodes` and `Graph::isBranching` throw, and Exception when a write fails or the storage
-    /// holds the result of another run.
+    /// Throws what `Graph::getNodes` and `Graph::isBranching` throw, and Exception when a write fails, or when the
+    /// storage or this object holds the result of another run.
     void execute() override;
 
     /// The branching k-mers with their abundances. No reference is taken for the caller.
@@ -44,6 +44,9 @@ private:
     tools::storage::impl::Group& _group;
     tools::misc::BranchingKind _kind = tools::misc::BRANCHING_NONE;
     Ref<Collection> _collection;
+
+    /// An item file keeps no trace of a run, and a second one would append to it.
+    bool _hasRun = false;
 };
 
 } // namespace quorl::core::debruijn::impl
