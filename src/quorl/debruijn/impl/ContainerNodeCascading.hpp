@@ -32,31 +32,39 @@ public:
     {
         _bloom->containsEach(items, length, answers);
 
-        // Level 2 outgrows the cache too, so it is also asked about several items at once.
-        std::array<Item, NB_OVERLAPPED> accepted;
-        std::array<bool*, NB_OVERLAPPED> answersOfAccepted;
+        // Every level is asked about what the ones before left open a few items at once, so that it overlaps its
+        // waits for memory as the filter does.
         for (std::size_t next = 0; next < length;)
         {
-            std::size_t count = 0;
-            for (; next < length && count < NB_OVERLAPPED; ++next)
+            Open open;
+            for (; next < length && open.count < NB_OVERLAPPED; ++next)
             {
-                accepted[count] = items[next];
-                answersOfAccepted[count] = &answers[next];
-                count += answers[next];
+                open.items[open.count] = items[next];
+                open.answers[open.count] = &answers[next];
+                open.count += answers[next];
             }
 
-            std::array<bool, NB_OVERLAPPED> areSuspect;
-            _level2->containsEach(accepted.data(), count, areSuspect.data());
-            for (std::size_t i = 0; i < count; ++i)
-            {
-                if (areSuspect[i])
-                    *answersOfAccepted[i] = passesLaterLevels(accepted[i]);
-            }
+            narrow(*_level2, true, open);
+            narrow(*_level3, false, open);
+            narrow(*_level4, true, open);
+
+            std::array<bool, NB_OVERLAPPED> held;
+            _finalSet->containsEach(open.items.data(), open.count, held.data());
+            for (std::size_t i = 0; i < open.count; ++i)
+                *open.answers[i] = held[i];
         }
     }
 
 private:
     static constexpr std::size_t NB_OVERLAPPED = 32;
+
+    /// The items that no level has decided yet, and where their answers go.
+    struct Open
+    {
+        std::array<Item, NB_OVERLAPPED> items;
+        std::array<bool*, NB_OVERLAPPED> answers;
+        std::size_t count = 0;
+    };
 
     /// A filter is only ever sure of a refusal, so the first level that refuses decides.
     bool passesLaterLevels(const Item& item)
@@ -64,6 +72,23 @@ private:
         if (!_level3->contains(item))
             return false;
         return !_level4->contains(item) || _finalSet->contains(item);
+    }
+
+    /// Gives the items that the level refuses their answer, and leaves open those that it accepts.
+    static void narrow(Piece& level, bool answerIfRefused, Open& open)
+    {
+        std::array<bool, NB_OVERLAPPED> accepted;
+        level.containsEach(open.items.data(), open.count, accepted.data());
+
+        std::size_t nbLeft = 0;
+        for (std::size_t i = 0; i < open.count; ++i)
+        {
+            *open.answers[i] = answerIfRefused;
+            open.items[nbLeft] = open.items[i];
+            open.answers[nbLeft] = open.answers[i];
+            nbLeft += accepted[i];
+        }
+        open.count = nbLeft;
     }
 
     Ref<Piece> _bloom;
