@@ -87,6 +87,7 @@ void writeInputs(double scale)
             Workload(scale).writeGzipFastq("reads.fq.gz");
             Workload(scale).writeOneRead("read.fa");
             Workload(4 * scale).writeFasta("large.fa");
+            Workload(16 * scale).writeFasta("huge.fa");
             return Figures();
         });
 }
@@ -116,11 +117,15 @@ void run(double scale)
     table.addChecked("whole build, gzip FASTQ", [] { return buildGraph("reads.fq.gz"); });
     table.add("whole build, k 63", [] { return buildGraph("reads.fa", "-kmer-size 63"); });
     const Figures largeBuild = table.add("whole build, 4 x the workload", [] { return buildGraph("large.fa"); });
+    const Figures hugeBuild = table.add("whole build, 16 x the workload", [] { return buildGraph("huge.fa"); });
+    table.addSteps(hugeBuild);
     table.add("whole build, one read", [] { return buildGraph("read.fa", "-abundance 1"); });
 
     std::printf("\n%.0f distinct k-mers, %.0f of them solid\n", build.at("distinct"), build.at("solid"));
     std::printf("4 x the workload takes %.2f times as long to count, %.2f times as long to build\n",
                 largeCount.at("seconds") / count.at("seconds"), largeBuild.at("seconds") / build.at("seconds"));
+    std::printf("16 x the workload takes %.2f times as long to build as 4 x\n",
+                hugeBuild.at("seconds") / largeBuild.at("seconds"));
     std::printf("node container: %.2f bits a solid k-mer\n", build.at("bits"));
     std::printf("reopening: %.3f seconds\n", queries.at("reopening"));
     std::printf("neighbour queries (both directions, one thread): %.2f million a second\n",
