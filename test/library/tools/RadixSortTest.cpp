@@ -1,5 +1,6 @@
 #include <Support.hpp>
 
+#include <quorl/tools/designpattern/impl/Dispatcher.hpp>
 #include <quorl/tools/math/RadixSort.hpp>
 
 #include <random>
@@ -32,8 +33,16 @@ void checkAgainstStandardSort(std::size_t size, std::size_t nbDistinct, int nbBi
 
     auto expected = values;
     std::sort(expected.begin(), expected.end());
+
+    // Split among threads, the values come out in the same order.
+    auto split = values;
+    core::tools::dp::impl::Dispatcher dispatcher(3);
+    RadixSort<N>()(split, dispatcher);
     RadixSort<N>()(values);
-    CPPUNIT_ASSERT_MESSAGE(std::to_string(size) + " values of " + std::to_string(nbBits) + " bits", values == expected);
+
+    const std::string name = std::to_string(size) + " values of " + std::to_string(nbBits) + " bits";
+    CPPUNIT_ASSERT_MESSAGE(name, values == expected);
+    CPPUNIT_ASSERT_MESSAGE(name + ", on threads", split == expected);
 }
 
 } // namespace

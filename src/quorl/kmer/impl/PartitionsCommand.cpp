@@ -2,6 +2,7 @@
 
 #include <quorl/system/impl/MemoryBlock.hpp>
 #include <quorl/tools/collections/impl/OAHash.hpp>
+#include <quorl/tools/designpattern/impl/Dispatcher.hpp>
 #include <quorl/tools/math/RadixSort.hpp>
 
 #include <algorithm>
@@ -66,7 +67,14 @@ void PartitionsByVectorCommand<span>::execute()
     if (reader->fill(values, true) != size)
         throw system::Exception("a partition holds fewer k-mers than were written into it");
 
-    tools::math::RadixSort<span / 32>()(values);
+    tools::math::RadixSort<span / 32> sort;
+    if (_nbThreads > 1)
+    {
+        tools::dp::impl::Dispatcher helpers(_nbThreads);
+        sort(values, helpers);
+    }
+    else
+        sort(values);
 
     for (auto run = values.begin(); run != values.end();)
     {

@@ -48,9 +48,23 @@ template <std::size_t span>
 class PartitionsByVectorCommand : public PartitionsCommand<span>
 {
 public:
-    using PartitionsCommand<span>::PartitionsCommand;
+    using typename PartitionsCommand<span>::Type;
+    using typename PartitionsCommand<span>::Count;
+
+    /// With more than one thread, the sort runs on that many threads of its own while the command waits.
+    PartitionsByVectorCommand(tools::collections::Bag<Count>* solidKmers, tools::collections::Iterable<Type>& partition,
+                              tools::misc::IHistogram* histogram, system::ISynchronizer* synchronizer,
+                              unsigned long long& total, std::uint64_t threshold, tools::dp::IteratorListener* progress,
+                              std::size_t nbThreads = 1)
+        : PartitionsCommand<span>(solidKmers, partition, histogram, synchronizer, total, threshold, progress),
+          _nbThreads(nbThreads)
+    {
+    }
 
     void execute() override;
+
+private:
+    std::size_t _nbThreads;
 };
 
 /// Counts in a hash table of a fixed size, so the solid k-mers come out in table order. A partition with more distinct

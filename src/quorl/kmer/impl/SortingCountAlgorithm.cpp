@@ -209,10 +209,14 @@ void SortingCountAlgorithm<span>::fillSolidKmers(tools::collections::Bag<Count>*
         const std::uint64_t memoryShare = _state.demand.maxMemory * MBYTE / groupSize;
         const Ref<system::ISynchronizer> lock = System::thread().newSynchronizer();
 
+        // A group smaller than the number of cores lends the cores that it leaves to the sorts.
+        const std::size_t nbThreadsEach = std::max<std::size_t>(_state.demand.nbCores / groupSize, 1);
+
         // Owned here until all exist, since only the dispatcher releases fresh commands.
         std::vector<std::unique_ptr<ICommand>> made;
         while (made.size() < groupSize)
-            made.push_back(makeCommand(solidKmers, (*_state.partitions)[nextPartition++], lock.get(), memoryShare));
+            made.push_back(
+                makeCommand(solidKmers, (*_state.partitions)[nextPartition++], lock.get(), memoryShare, nbThreadsEach));
 
         std::vector<ICommand*> commands(groupSize);
         std::ranges::transform(made, commands.begin(), [](auto& command) { return command.release(); });
@@ -227,12 +231,12 @@ template <std::size_t span>
 std::unique_ptr<ICommand> SortingCountAlgorithm<span>::makeCommand(tools::collections::Bag<Count>* solidKmers,
                                                                    tools::collections::Iterable<Type>& partition,
                                                                    system::ISynchronizer* lock,
-                                                                   std::uint64_t memoryShare)
+                                                                   std::uint64_t memoryShare, std::size_t nbThreads)
 {
     if (countItems(partition) * sizeof(Type) < memoryShare)
         return std::make_unique<PartitionsByVectorCommand<span>>(solidKmers, partition, _state.histogram.get(), lock,
                                                                  _state.nbDistinctKmers, _state.threshold,
-                                                                 _state.progress.get());
+                                                                 _state.progress.get(), nbThreads);
     return std::make_unique<PartitionsByHashCommand<span>>(solidKmers, partition, _state.histogram.get(), lock,
                                                            _state.nbDistinctKmers, _state.threshold,
                                                            _state.progress.get(), memoryShare);

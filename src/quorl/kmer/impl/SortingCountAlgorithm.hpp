@@ -71,7 +71,8 @@ private:
     /// A command that sorts the partition if it fits into that many bytes, else one that hashes it.
     std::unique_ptr<tools::dp::ICommand> makeCommand(tools::collections::Bag<Count>* solidKmers,
                                                      tools::collections::Iterable<Type>& partition,
-                                                     system::ISynchronizer* lock, std::uint64_t memoryShare);
+                                                     system::ISynchronizer* lock, std::uint64_t memoryShare,
+                                                     std::size_t nbThreads);
 
     void dropPartitions();
     void saveHistogram();

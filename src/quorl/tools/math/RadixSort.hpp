@@ -1,5 +1,7 @@
 #pragma once
 
+#include <quorl/tools/designpattern/IDispatcher.hpp>
+#include <quorl/tools/designpattern/impl/VectorIterator.hpp>
 #include <quorl/tools/math/LargeInt.hpp>
 
 #include <algorithm>
@@ -35,6 +37,25 @@ public:
             splitInPlace(values, Digit(nbBits, IN_PLACE_BITS));
         else
             splitThroughBuffer(values, Digit(nbBits, std::min<unsigned>(std::bit_width(values.size()), BUFFERED_BITS)));
+    }
+
+    /// The same on the threads of a dispatcher: the values are split once by their highest bits, and the parts are
+    /// sorted side by side, each thread with a sorter of its own.
+    void operator()(std::span<Value> values, dp::IDispatcher& dispatcher)
+    {
+        if (values.size() <= CACHED_RUN)
+            return (*this)(values);
+        const unsigned nbBits = countDifferingBits(values);
+        if (nbBits == 0)
+            return;
+
+        const auto bounds = distribute(values, Digit(nbBits, IN_PLACE_BITS));
+        std::vector<std::span<Value>> parts;
+        for (std::size_t bucket = 0; bucket + 1 < bounds.size(); ++bucket)
+            parts.push_back(values.subspan(bounds[bucket], bounds[bucket + 1] - bounds[bucket]));
+        dispatcher.iterate(
+            new dp::impl::VectorIterator<std::span<Value>>(std::move(parts)),
+            [sorter = RadixSort()](std::span<Value>& part) mutable { sorter(part); }, 1, true);
     }
 
 private:
@@ -98,7 +119,15 @@ private:
 
     void splitInPlace(std::span<Value> values, Digit digit)
     {
-        const auto bounds = findBounds<std::size_t>(values, digit);
+        const auto bounds = distribute(values, digit);
+        for (std::size_t bucket = 0; bucket < digit.nbValues(); ++bucket)
+            (*this)(values.subspan(bounds[bucket], bounds[bucket + 1] - bounds[bucket]));
+    }
+
+    /// Moves every value into the bucket of its digit, in place, and returns the bounds of the buckets.
+    static std::vector<std::size_t> distribute(std::span<Value> values, Digit digit)
+    {
+        auto bounds = findBounds<std::size_t>(values, digit);
         std::array<std::size_t, (1 << IN_PLACE_BITS) + 1> unplaced;
         std::copy(bounds.begin(), bounds.end(), unplaced.begin());
 
@@ -115,9 +144,7 @@ private:
                     std::swap(values[i], values[unplaced[digit.of(values[i])]++]);
             }
         }
-
-        for (std::size_t bucket = 0; bucket < digit.nbValues(); ++bucket)
-            (*this)(values.subspan(bounds[bucket], bounds[bucket + 1] - bounds[bucket]));
+        return bounds;
     }
 
     void splitThroughBuffer(std::span<Value> values, Digit digit)
