@@ -25,7 +25,9 @@ public:
 
     bool contains(const Item& item) override
     {
-        return _bloom->contains(item) && (!_level2->contains(item) || passesLaterLevels(item));
+        bool answer = false;
+        containsEach(&item, 1, &answer);
+        return answer;
     }
 
     void containsEach(const Item* items, std::size_t length, bool* answers) override
@@ -66,15 +68,8 @@ private:
         std::size_t count = 0;
     };
 
-    /// A filter is only ever sure of a refusal, so the first level that refuses decides.
-    bool passesLaterLevels(const Item& item)
-    {
-        if (!_level3->contains(item))
-            return false;
-        return !_level4->contains(item) || _finalSet->contains(item);
-    }
-
-    /// Gives the items that the level refuses their answer, and leaves open those that it accepts.
+    /// Gives the items that the level refuses their answer, and leaves open those that it accepts: a filter is only
+    /// ever sure of a refusal, so the first level that refuses decides.
     static void narrow(Piece& level, bool answerIfRefused, Open& open)
     {
         std::array<bool, NB_OVERLAPPED> accepted;

@@ -80,16 +80,7 @@ std::size_t Graph::degree(const Node& node, Direction direction) const
 
 bool Graph::isBranching(const Node& node) const
 {
-    const auto query = [&](const auto& navigator)
-    {
-        int nbOut = 0;
-        int nbIn = 0;
-        navigator.forEachNeighbor(navigator.readingOf(node), DIR_ALL,
-                                  [&](const auto&, Direction side, kmer::Nucleotide)
-                                  { ++(side == DIR_OUTCOMING ? nbOut : nbIn); });
-        return nbOut != 1 || nbIn != 1;
-    };
-    return navigate(*_data, query);
+    return navigate(*_data, [&](const auto& navigator) { return navigator.isBranching(navigator.readingOf(node)); });
 }
 
 bool Graph::isSimple(const Edge& edge) const

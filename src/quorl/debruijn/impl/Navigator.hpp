@@ -131,7 +131,7 @@ public:
     /// their neighbours at once lets it overlap its waits for memory.
     std::vector<Node> branchingAmong(std::span<const Node> nodes) const
     {
-        std::vector<Type> candidates(nodes.size() * SIDES.size() * LETTERS.size());
+        std::vector<Type> candidates(nodes.size() * NB_MOVES);
         Type* next = candidates.data();
         for (const Node& node : nodes)
             next = writeCandidates(readingOf(node), DIR_ALL, next);
@@ -139,18 +139,23 @@ public:
         const auto held = std::make_unique<bool[]>(candidates.size());
         container().containsEach(candidates.data(), candidates.size(), held.get());
 
-        const auto degreeOf = [&](std::size_t node, std::size_t side)
-        {
-            const bool* const first = &held[(node * SIDES.size() + side) * LETTERS.size()];
-            return std::accumulate(first, first + LETTERS.size(), 0);
-        };
         std::vector<Node> branching;
         for (std::size_t i = 0; i < nodes.size(); ++i)
         {
-            if (degreeOf(i, 0) != 1 || degreeOf(i, 1) != 1)
+            if (isBranching(&held[i * NB_MOVES]))
                 branching.push_back(nodes[i]);
         }
         return branching;
+    }
+
+    /// True unless the k-mer has exactly one successor and one predecessor.
+    bool isBranching(const Reading& reading) const
+    {
+        Type candidates[NB_MOVES];
+        writeCandidates(reading, DIR_ALL, candidates);
+        bool held[NB_MOVES];
+        container().containsEach(candidates, NB_MOVES, held);
+        return isBranching(held);
     }
 
     /// The orders in which queries try the moves.
@@ -158,6 +163,16 @@ public:
     static constexpr std::array<kmer::Nucleotide, 4> LETTERS = {kmer::NUCL_A, kmer::NUCL_C, kmer::NUCL_T, kmer::NUCL_G};
 
 private:
+    static constexpr std::size_t NB_MOVES = SIDES.size() * LETTERS.size();
+
+    /// The same from what the node container answers about the moves in both directions, in the order of the moves.
+    static bool isBranching(const bool* held)
+    {
+        const auto degreeOf = [held](std::size_t side)
+        { return std::accumulate(held + side * LETTERS.size(), held + (side + 1) * LETTERS.size(), 0); };
+        return degreeOf(0) != 1 || degreeOf(1) != 1;
+    }
+
     template <typename Functor>
     static void forEachMove(Direction direction, Functor functor)
     {
