@@ -229,6 +229,15 @@ public:
             {"-kmer-size 0", "'0' for -kmer-size"},
             {"-kmer-size -1", "'-1' for -kmer-size"},
             {"-kmer-size long", "'long' for -kmer-size"},
+            {"-kmer-size 21mers", "'21mers' for -kmer-size: it must be a decimal whole number"},
+            {"-abundance three", "'three' for -abundance"},
+            {"-abundance 1e3", "'1e3' for -abundance"},
+            {"-abundance 2.9", "'2.9' for -abundance"},
+            {"-abundance 99999999999999999999", "'99999999999999999999' for -abundance: it is too large"},
+            {"-max-memory 2G", "'2G' for -max-memory"},
+            {"-max-disk 0x10", "'0x10' for -max-disk"},
+            {"-nb-cores 4,", "'4,' for -nb-cores"},
+            {"-verbose yes", "'yes' for -verbose"},
             {"-kmer-size 128", "Graph failure because of unhandled kmer size 128"},
             {"-abundance -1", "'-1' for -abundance"},
             {"-max-memory -1", "'-1' for -max-memory"},
@@ -250,6 +259,19 @@ public:
         {
             ASSERT_FAILS_WITH(c.message, Graph::create(newBank(_reads), "%s -bank-convert keep", c.options));
             CPPUNIT_ASSERT_MESSAGE(c.options, filesHere().empty());
+        }
+
+        // Words that the option string cannot hold, from the command line of a program.
+        writeFile("reads.fa", fastaOf(_reads));
+        const std::vector<std::vector<const char*>> commandLines = {
+            {"-abundance", " 3"}, {"-out", ""}, {"-out", "graphs/"}, {"-out-dir", ""}, {"-solid-kmers-out", "/"}};
+        for (const auto& words : commandLines)
+        {
+            const std::string context = std::string(words[0]) + " '" + words[1] + "'";
+            const char* argv[] = {"build", "-in", "reads.fa", words[0], words[1]};
+            core::tools::misc::impl::OptionsParser parser = Graph::getOptionsParser();
+            ASSERT_FAILS_WITH("for " + std::string(words[0]), Graph(parser.parse(5, argv)));
+            CPPUNIT_ASSERT_MESSAGE(context, filesHere() == Names{"reads.fa"});
         }
 
         CPPUNIT_ASSERT_THROW(Graph::create("-kmer-size 31"), OptionFailure);

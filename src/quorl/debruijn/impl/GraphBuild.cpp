@@ -150,7 +150,7 @@ private:
 
     void execute(Algorithm& step)
     {
-        step.getInput()->add(0, GraphOptions::VERBOSE, _options.verbosity);
+        step.getInput()->add(0, GraphOptions::VERBOSE, std::to_string(_options.verbosity));
         step.execute();
     }
 

@@ -2,6 +2,7 @@
 
 #include <quorl/debruijn/impl/Graph.hpp>
 
+#include <charconv>
 #include <utility>
 
 namespace quorl::core::debruijn::impl
@@ -31,15 +32,22 @@ constexpr char SOLID_OUTPUT[] = "-solid-kmers-out";
 
 constexpr std::uint32_t DEFAULT_ABUNDANCE = 3;
 
+/// The whole text must be a decimal number: the leading digits of "2G" or "2.9" would build another graph.
 template <typename Number>
 Number numberOf(const IProperties& options, const char* key, std::int64_t minimum)
 {
-    const std::int64_t number = options.getInt(key);
+    const std::string text = options.getStr(key);
+    std::int64_t number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error == std::errc::result_out_of_range)
+        throw system::Exception("bad value '%s' for %s: it is too large", text.c_str(), key);
+    if (error != std::errc() || end != text.data() + text.size())
+        throw system::Exception("bad value '%s' for %s: it must be a decimal whole number", text.c_str(), key);
     if (number < minimum)
-        throw system::Exception("bad value '%s' for %s: it must be a number of at least %lld",
-                                options.getStr(key).c_str(), key, static_cast<long long>(minimum));
+        throw system::Exception("bad value '%s' for %s: it must be a number of at least %lld", text.c_str(), key,
+                                static_cast<long long>(minimum));
     if (!std::in_range<Number>(number))
-        throw system::Exception("bad value '%s' for %s: it is too large", options.getStr(key).c_str(), key);
+        throw system::Exception("bad value '%s' for %s: it is too large", text.c_str(), key);
     return static_cast<Number>(number);
 }
 
@@ -49,9 +57,24 @@ Number amountOf(const IProperties& options, const char* key, Number whenAbsent =
     return options.get(key) != nullptr ? numberOf<Number>(options, key, 0) : whenAbsent;
 }
 
-std::optional<std::string> textOf(const IProperties& options, const char* key)
+/// A name that ends in a folder would give a hidden file ".h5" in it.
+std::optional<std::string> fileNameOf(const IProperties& options, const char* key)
 {
-    return options.get(key) != nullptr ? std::optional(options.getStr(key)) : std::nullopt;
+    if (options.get(key) == nullptr)
+        return std::nullopt;
+    const std::string name = options.getStr(key);
+    if (name.empty() || name.back() == '/')
+        throw system::Exception("bad value '%s' for %s: it must name a file", name.c_str(), key);
+    return name;
+}
+
+/// An empty folder would put the graph at the root of the file system.
+std::string folderOf(const IProperties& options, const char* key)
+{
+    const std::string folder = options.getStr(key);
+    if (folder.empty())
+        throw system::Exception("bad value '' for %s: it must name a folder", key);
+    return folder;
 }
 
 MPHFKind mphfKindNamed(const std::string& text)
@@ -78,8 +101,9 @@ GraphOptions::GraphOptions(const IProperties& options)
     : kmerSize(numberOf<std::size_t>(options, KMER_SIZE, 1)), kinds(kindsOf(options)),
       abundance(amountOf(options, ABUNDANCE, DEFAULT_ABUNDANCE)),
       maxMemory(amountOf<std::uint32_t>(options, MAX_MEMORY)), maxDisk(amountOf<std::uint64_t>(options, MAX_DISK)),
-      nbCores(amountOf<int>(options, NB_CORES)), verbosity(options.getStr(VERBOSE)), output(textOf(options, OUTPUT)),
-      outputFolder(output ? "" : options.getStr(OUTPUT_FOLDER)), solidOutput(textOf(options, SOLID_OUTPUT))
+      nbCores(amountOf<int>(options, NB_CORES)), verbosity(numberOf<std::uint32_t>(options, VERBOSE, 0)),
+      output(fileNameOf(options, OUTPUT)), outputFolder(output ? "" : folderOf(options, OUTPUT_FOLDER)),
+      solidOutput(fileNameOf(options, SOLID_OUTPUT))
 {
 }
 

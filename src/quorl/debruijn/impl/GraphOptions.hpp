@@ -17,7 +17,8 @@ struct GraphOptions
     static constexpr char INPUT[] = "-in";
     static constexpr char VERBOSE[] = "-verbose";
 
-    /// Throws Exception for a missing key, an unknown kind or a number out of range.
+    /// Throws Exception for a missing key, an unknown kind, a number that is not wholly one or out of range, or an
+    /// output that names no file.
     explicit GraphOptions(const tools::misc::IProperties& options);
 
     std::size_t kmerSize;
@@ -31,7 +32,8 @@ struct GraphOptions
     /// 0 stands for all.
     std::size_t nbCores;
 
-    std::string verbosity;
+    /// 0 shows no progress.
+    std::uint32_t verbosity;
 
     /// The name of the graph's storage; without one, it is named after the bank and lies in `outputFolder`.
     std::optional<std::string> output;
