@@ -3,7 +3,10 @@
 #include <quorl/tools/designpattern/impl/Dispatcher.hpp>
 
 #include <atomic>
+#include <functional>
 #include <limits>
+#include <mutex>
+#include <set>
 
 namespace quorl::tests
 {
@@ -49,6 +52,7 @@ class GraphQueriesTest : public FolderFixture
     QUORL_CHECK(pathSteps);
     QUORL_CHECK(pathIterators);
     QUORL_CHECK(circularPaths);
+    QUORL_CHECK(pathsInBatches);
     QUORL_CHECK(neighborsOfASet);
     QUORL_CHECK(listings);
     QUORL_CHECK(copies);
@@ -243,6 +247,63 @@ public:
         Graph::Iterator<Node> endless = graph.getSimpleNodeIterator(nodeOf(graph, start), DIR_OUTCOMING);
         for (endless.first(); endless.rank() < 3 * circle.size(); endless.next())
             CPPUNIT_ASSERT(!endless.isDone());
+    }
+
+    /// Batches of any size, and the threads of a dispatcher, take the items that the steps take. A path starts from
+    /// where it stands, so each walk has a fresh one.
+    template <typename Item>
+    void assertWalkedInBatches(const Graph& graph, const std::function<Graph::Iterator<Item>()>& pathOf,
+                               std::size_t length)
+    {
+        Graph::Iterator<Item> stepped = pathOf();
+        const std::vector<Item> expected = itemsOf(stepped);
+        CPPUNIT_ASSERT_EQUAL(length, expected.size());
+
+        for (const std::size_t batchSize : {1, 7, 64, 1000})
+        {
+            const std::string context = "batches of " + std::to_string(batchSize);
+            Graph::Iterator<Item> path = pathOf();
+            std::vector<Item> items;
+            std::vector<Item> batch(batchSize);
+            // Bounded, since a walk that loses its way may circle for ever.
+            for (bool more = true; more && items.size() <= length;)
+            {
+                more = path.get(batch);
+                items.insert(items.end(), batch.begin(), batch.end());
+                if (!batch.empty())
+                    CPPUNIT_ASSERT_EQUAL_MESSAGE(context, graph.toString(batch.back()), graph.toString(path.item()));
+            }
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(context, textOf(graph, expected), textOf(graph, items));
+        }
+
+        std::mutex lock;
+        std::multiset<std::string> taken;
+        Graph::Iterator<Item> path = pathOf();
+        core::tools::dp::impl::Dispatcher(3).iterate(
+            &path,
+            [&](const Item& item)
+            {
+                const std::lock_guard guard(lock);
+                if (taken.size() <= length)
+                    taken.insert(graph.toString(item));
+            },
+            5);
+        std::multiset<std::string> walked;
+        for (const Item& item : expected)
+            walked.insert(graph.toString(item));
+        CPPUNIT_ASSERT(taken == walked);
+    }
+
+    /// A fresh slot holds the node of A's only, which this graph holds with itself as its one way on and in.
+    void pathsInBatches()
+    {
+        const std::string read = randomLetters(200, 5);
+        const Graph graph = graphOf({read, std::string(40, 'A')}, 31);
+        const Node start = nodeOf(graph, read.substr(0, 31));
+        assertWalkedInBatches<Node>(
+            graph, [&] { return graph.getSimpleNodeIterator(start, DIR_OUTCOMING); }, 169);
+        assertWalkedInBatches<Edge>(
+            graph, [&] { return graph.getSimpleEdgeIterator(start, DIR_OUTCOMING); }, 169);
     }
 
     /// The sizes lie on both sides of the one from which threads are used.

@@ -33,6 +33,23 @@ public:
     bool isDone() override { return _done; }
     Item& item() override { return *this->_item; }
 
+    /// Each step starts from the current item, so every slot first takes the item that it follows.
+    std::size_t fill(std::span<Item> slots, bool restart) override
+    {
+        for (std::size_t i = 0; i < slots.size(); ++i)
+        {
+            slots[i] = item();
+            this->setItem(slots[i]);
+            if (restart && i == 0)
+                first();
+            else
+                next();
+            if (_done)
+                return i;
+        }
+        return slots.size();
+    }
+
     /// Always 0: only a walk can tell.
     std::uint64_t size() const override { return 0; }
 

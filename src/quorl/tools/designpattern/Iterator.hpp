@@ -63,6 +63,9 @@ public:
         }
 
         items.erase(items.begin() + static_cast<std::ptrdiff_t>(count), items.end());
+        // The target was the first slot that nothing filled, which is gone now.
+        if (!items.empty())
+            setItem(items.back());
         return false;
     }
 
