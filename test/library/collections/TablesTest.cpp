@@ -6,6 +6,7 @@
 #include <quorl/tools/designpattern/impl/VectorIterator.hpp>
 #include <quorl/tools/math/LargeInt.hpp>
 
+#include <limits>
 #include <map>
 #include <memory>
 #include <random>
@@ -94,7 +95,16 @@ public:
         OAHash<Word> table(1024);
         for (int i = 0; i < 70000; ++i)
             table.increment(7);
-        assertCounts(table, std::map<Word, int>{{7, 65535}});
+        assertCounts(table, std::map<Word, int>{{7, 70000}});
+
+        // Counting that far takes long, so the cell starts one short of the limit.
+        constexpr std::uint32_t limit = std::numeric_limits<std::uint32_t>::max();
+        *table.find_slot(8, true) = OAHash<Word>::Cell(8, limit - 1);
+        table.increment(8);
+        table.increment(8);
+        CPPUNIT_ASSERT(*table.find_slot(8, true) == OAHash<Word>::Cell(8, limit));
+        assertCounts(table, std::map<Word, int>{{7, 70000}, {8, std::numeric_limits<int>::max()}});
+        CPPUNIT_ASSERT_EQUAL(std::size_t{2}, itemsOf(new OAHash<Word>::Iterator(table)).size());
     }
 
     void anOpenTableKeepsToItsBudget()

@@ -115,6 +115,7 @@ class CountingTest : public FolderFixture
     QUORL_SUITE(CountingTest);
     QUORL_CHECK(agreesWithCountOfStrings);
     QUORL_CHECK(countsMoreThanATableHolds);
+    QUORL_CHECK(meetsThresholdsAboveWhatARecordHolds);
     QUORL_CHECK(placesKmersByTheirHash);
     QUORL_CHECK(plansPassesAndPartitions);
     QUORL_CHECK(reportsAndReopens);
@@ -163,6 +164,50 @@ public:
         };
         check.operator()<32>(31);
         check.operator()<96>(65);
+    }
+
+    /// One k-mer is seen 65536 times and another 70000 times, among enough others that a table of the widest span
+    /// counts its partitions in slices. Either way, the threshold meets their whole counts; their records stop at
+    /// 65535.
+    void meetsThresholdsAboveWhatARecordHolds()
+    {
+        const auto check = [&]<std::size_t span>(std::size_t k, bool byHash)
+        {
+            const Reads reads = {std::string(65536 + k - 1, 'A'), std::string(70000 + k - 1, 'C'),
+                                 randomLetters(70000, 3)};
+            const Abundances counts = countByStrings(reads, k);
+
+            // threshold, number of solid k-mers
+            const std::pair<std::size_t, std::size_t> cases[] = {{65536, 2}, {65537, 1}, {70000, 1}, {70001, 0}};
+            for (const auto& [threshold, nbSolid] : cases)
+            {
+                const std::string label = "k = " + std::to_string(k) + (byHash ? " by hash" : " by sorting") +
+                                          ", threshold " + std::to_string(threshold);
+                const Ref<Storage> storage = newStorage();
+                IBank* const bank = byHash ? new UnderestimatedBank({newBank(reads)}) : newBank(reads);
+                SortingCountAlgorithm<span> counting(storage.get(), bank, k, threshold, byHash ? 1 : 100, 0, 4);
+                counting.execute();
+
+                const Abundances solid = abundancesOf(itemsOf(counting.getSolidKmers()->iterator()), k);
+                CPPUNIT_ASSERT_MESSAGE(label, solid == solidAmong(counts, threshold));
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(label, nbSolid, solid.size());
+                CPPUNIT_ASSERT_MESSAGE(
+                    label, std::ranges::all_of(solid, [](const auto& kmer) { return kmer.second == MAX_ABUNDANCE; }));
+
+                const auto histogram =
+                    itemsOf(storage->getGroup("zrk").addCollection<IHistogram::Entry>("histogram").iterator());
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(label, std::uint64_t{2}, histogram.at(HISTOGRAM_LENGTH - 1).abundance);
+
+                // Two partitions or more leave each at most half the budget, which either frequent k-mer outgrows.
+                if (byHash)
+                    CPPUNIT_ASSERT_MESSAGE(label, counting.getInfo()->getInt("nb_partitions") > 1);
+            }
+        };
+        for (const bool byHash : {false, true})
+        {
+            check.operator()<32>(31, byHash);
+            check.operator()<128>(127, byHash);
+        }
     }
 
     /// On one thread the stored order is by pass, then by partition, then by value.
@@ -370,9 +415,15 @@ public:
         const Ref<Storage> storage = newStorage();
         ASSERT_FAILS_WITH("too low precision",
                           SortingCountAlgorithm<32>(storage.get(), newBank({randomLetters(100, 3)}), 32, 1).execute());
+        ASSERT_FAILS_WITH("threshold of 4294967296 is above 4294967295",
+                          SortingCountAlgorithm<32>(storage.get(), newBank({"ACGT"}), 3, 4294967296).execute());
         ASSERT_FAILS_WITH(
             "8 open files is too low",
             CountingPlan({.valueSize = 8, .recordSize = 16, .maxMemory = 1, .maxOpenFiles = 8, .nbCores = 1}));
+
+        SortingCountAlgorithm<32> highest(storage.get(), newBank({"ACGT"}), 3, 4294967295);
+        highest.execute();
+        CPPUNIT_ASSERT_EQUAL(std::int64_t{0}, highest.getInfo()->getInt("kmers_nb_solid"));
         CPPUNIT_ASSERT(filesHere() == std::set<std::string>{"counts.h5"});
     }
 };

@@ -19,7 +19,7 @@ namespace
 
 constexpr std::size_t SOLID_CACHE_SIZE = 10000;
 constexpr std::size_t PROGRESS_STEP = 100000;
-constexpr std::ptrdiff_t MAX_ABUNDANCE = std::numeric_limits<std::uint16_t>::max();
+constexpr std::uint64_t MAX_ABUNDANCE = std::numeric_limits<std::uint16_t>::max();
 
 } // namespace
 
@@ -41,12 +41,13 @@ PartitionsCommand<span>::~PartitionsCommand()
 }
 
 template <std::size_t span>
-void PartitionsCommand<span>::insert(const Count& kmer)
+void PartitionsCommand<span>::insert(const Type& kmer, std::uint64_t abundance)
 {
+    const auto kept = static_cast<std::uint16_t>(std::min(abundance, MAX_ABUNDANCE));
     ++_nbDistinct;
-    _histogram.inc(kmer.abundance);
-    if (kmer.abundance >= _threshold)
-        _solidKmers.insert(kmer);
+    _histogram.inc(kept);
+    if (abundance >= _threshold)
+        _solidKmers.insert({kmer, kept});
 }
 
 template <std::size_t span>
@@ -81,7 +82,7 @@ void PartitionsByVectorCommand<span>::execute()
         auto runEnd = run + 1;
         while (runEnd != values.end() && *runEnd == *run)
             ++runEnd;
-        this->insert({*run, static_cast<std::uint16_t>(std::min(runEnd - run, MAX_ABUNDANCE))});
+        this->insert(*run, static_cast<std::uint64_t>(runEnd - run));
         run = runEnd;
     }
     this->_progress.inc(size + 1);
@@ -108,6 +109,8 @@ template <std::size_t span>
 bool PartitionsByHashCommand<span>::tryToCount(const Slice& slice)
 {
     using Table = tools::collections::impl::OAHash<Type>;
+    static_assert(std::numeric_limits<decltype(Table::Cell::abundance)>::max() ==
+                  PartitionsCommand<span>::MAX_THRESHOLD);
     Table table(_tableBytes);
 
     // Probing takes very long in the last tenth of a table.
@@ -139,7 +142,7 @@ bool PartitionsByHashCommand<span>::tryToCount(const Slice& slice)
 
     typename Table::Iterator cells(table);
     for (cells.first(); !cells.isDone(); cells.next())
-        this->insert({cells.item().value, cells.item().abundance});
+        this->insert(cells.item().value, cells.item().abundance);
     return true;
 }
 

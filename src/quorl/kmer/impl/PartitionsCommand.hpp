@@ -7,10 +7,14 @@
 #include <quorl/tools/misc/impl/HistogramCache.hpp>
 #include <quorl/tools/misc/impl/ProgressSynchro.hpp>
 
+#include <cstdint>
+#include <limits>
+
 namespace quorl::core::kmer::impl
 {
 
-/// The second step of a counting pass: counts the k-mers of one partition in memory. Abundances stop at 65535.
+/// The second step of a counting pass: counts the k-mers of one partition in memory. The threshold is met by the whole
+/// count of a k-mer, whereas its record and the histogram get the count cut to 65535.
 ///
 /// The commands that run together share one synchronizer, under which they write the solid k-mers, the histogram and
 /// the progress. A command has delivered all its results once it is destroyed.
@@ -21,6 +25,9 @@ public:
     using Type = typename Kmer<span>::Type;
     using Count = typename Kmer<span>::Count;
 
+    /// The largest threshold that every way of counting meets: a count in a table stops there.
+    static constexpr std::uint64_t MAX_THRESHOLD = std::numeric_limits<std::uint32_t>::max();
+
     /// The number of distinct k-mers is added atomically to `total`.
     PartitionsCommand(tools::collections::Bag<Count>* solidKmers, tools::collections::Iterable<Type>& partition,
                       tools::misc::IHistogram* histogram, system::ISynchronizer* synchronizer,
@@ -28,8 +35,8 @@ public:
     ~PartitionsCommand() override;
 
 protected:
-    /// Books one distinct k-mer.
-    void insert(const Count& kmer);
+    /// Books one distinct k-mer, seen `abundance` times.
+    void insert(const Type& kmer, std::uint64_t abundance);
 
     tools::collections::Iterable<Type>& _partition;
     tools::misc::impl::ProgressSynchro _progress;

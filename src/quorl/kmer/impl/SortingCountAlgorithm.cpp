@@ -96,6 +96,10 @@ void SortingCountAlgorithm<span>::execute()
 {
     if (!_state.bank)
         throw system::Exception("the k-mer counting has no bank to read");
+    if (_state.threshold > PartitionsCommand<span>::MAX_THRESHOLD)
+        throw system::Exception("an abundance threshold of %llu is above %llu, the largest count of a k-mer",
+                                static_cast<unsigned long long>(_state.threshold),
+                                static_cast<unsigned long long>(PartitionsCommand<span>::MAX_THRESHOLD));
     STORED.refuseSecondRun<Count>(*_state.storage);
     if (_state.hasCounted)
         throw system::Exception("a k-mer counting can be executed only once");

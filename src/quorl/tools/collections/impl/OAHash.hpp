@@ -6,6 +6,7 @@
 #include <quorl/tools/math/Divisor.hpp>
 #include <quorl/tools/misc/Abundance.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
@@ -18,7 +19,10 @@ class OAHash
 {
 public:
     /// An item with its count. A cell whose count is 0 is free.
-    using Cell = misc::Abundance<Item, std::uint16_t>;
+    using Cell = misc::Abundance<Item, std::uint32_t>;
+
+    /// The count fills room that the item's alignment leaves anyway: a cell takes no more memory than with 16 bits.
+    static_assert(sizeof(Cell) == sizeof(misc::Abundance<Item, std::uint16_t>));
 
     /// Yields a copy of each occupied cell, in the order of the table, which must outlive it and stay unchanged.
     class Iterator final : public dp::Iterator<Cell>
@@ -76,24 +80,25 @@ public:
     /// The number of distinct items that were incremented.
     std::uint64_t getNbItems() const { return _nbItems; }
 
-    /// Counts one more occurrence; a count stops at 65535. Throws Exception for a new key when the table is full.
+    /// Counts one more occurrence; a count stops at 4294967295. Throws Exception for a new key when the table is full.
     void increment(const Item& key)
     {
         Cell& cell = *find_slot(key, true);
         _nbItems += cell.abundance == 0;
         cell.value = key;
-        if (cell.abundance < std::numeric_limits<std::uint16_t>::max())
+        if (cell.abundance < std::numeric_limits<std::uint32_t>::max())
             ++cell.abundance;
     }
 
-    /// Tells whether the key is present, and if so writes its count where `abundance` points, unless that is null.
+    /// Tells whether the key is present, and if so writes its count where `abundance` points, unless that is null. A
+    /// count beyond the range of an int is written as its largest value.
     bool get(const Item& key, int* abundance = nullptr) const
     {
         const Cell* const cell = probe(key);
         if (cell == nullptr || cell->abundance == 0)
             return false;
         if (abundance != nullptr)
-            *abundance = cell->abundance;
+            *abundance = static_cast<int>(std::min<std::uint32_t>(cell->abundance, std::numeric_limits<int>::max()));
         return true;
     }
 
