@@ -7,6 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+#include <iostream>
 #include <limits>
 
 namespace quorl::tests
@@ -15,6 +18,45 @@ namespace quorl::tests
 using namespace core::bank;
 using namespace core::bank::impl;
 using namespace std::string_literals;
+
+/// Lowers the rights of root to those of an ordinary user while it lives, so that a file without permissions is refused
+/// to it as well; other users keep theirs. The folder of the check is opened to all, so that its files can be reached.
+class OrdinaryRights
+{
+public:
+    OrdinaryRights()
+    {
+        if (geteuid() != 0)
+            return;
+        std::filesystem::permissions(".", std::filesystem::perms::all);
+        if (setegid(NOBODY) != 0 || seteuid(NOBODY) != 0)
+        {
+            failure =
+                "root cannot take the rights of user " + std::to_string(NOBODY) + " (" + std::strerror(errno) + ")";
+            setegid(0);
+            return;
+        }
+        _isLowered = true;
+    }
+
+    ~OrdinaryRights()
+    {
+        if (_isLowered && (seteuid(0) != 0 || setegid(0) != 0))
+            std::abort();
+    }
+
+    OrdinaryRights(const OrdinaryRights&) = delete;
+    OrdinaryRights& operator=(const OrdinaryRights&) = delete;
+
+    /// Why the rights could not be lowered; empty when they are those of an ordinary user.
+    std::string failure;
+
+private:
+    /// The user and group "nobody" of most systems.
+    static constexpr uid_t NOBODY = 65534;
+
+    bool _isLowered = false;
+};
 
 class BankRegistryTest : public FolderFixture
 {
@@ -31,11 +73,14 @@ class BankRegistryTest : public FolderFixture
     void tellsTheKindOfAFile()
     {
         writeFile("a.fa", ">a\nACGT\n");
+        writeFile("c d.fa", ">c\nACGT\n");
         const auto blockOfSize = [](std::size_t size) { return blockOf({std::string(4 * (size - 4), 'C')}); };
         const std::vector<std::pair<std::string, std::string>> cases = {
             {"", "album"},
             {"a.fa   \n\n./a.fa", "album"},
             {"a.fa\nmissing.fa\n", "binary"},
+            {"c d.fa \r\n", "album"},
+            {"a.fa c\n", "binary"},
             {"@read one\n", "fasta"},
             {"\n>a\n", "fasta"},
             {"x>a >b\n", "fasta"},
@@ -129,6 +174,22 @@ class BankRegistryTest : public FolderFixture
             ASSERT_FAILS_WITH("pipe (Illegal seek)", estimateOf(*bank));
         }
         ASSERT_FAILS_WITH("pipe (Illegal seek)", BankAlbum("pipe"));
+
+        // A listed file that cannot be read is named with the reason, as it is when it is named alone.
+        std::filesystem::create_symlink("loop", "loop");
+        writeFile("looping", "loop\n");
+        ASSERT_FAILS_WITH("./loop (Too many levels of symbolic links)", readsOf(*openBank("looping")));
+        writeFile("secret.fa", ">a\nACGT\n");
+        std::filesystem::permissions("secret.fa", std::filesystem::perms::none);
+        writeFile("listing", "secret.fa\n");
+        const OrdinaryRights rights;
+        if (rights.failure.empty())
+        {
+            ASSERT_FAILS_WITH("./secret.fa (Permission denied)", readsOf(*openBank("listing")));
+            ASSERT_FAILS_WITH("./secret.fa Permission denied", estimateOf(*openBank("listing")));
+        }
+        else
+            std::cerr << "BankRegistryTest: an unreadable file is not tried, since " << rights.failure << "\n";
     }
 
     void keepsFactoriesByName()
@@ -150,15 +211,17 @@ class BankRegistryTest : public FolderFixture
         writeFile("data/a.fa", ">c\nCC\n");
         writeFile("data/g.bin", blockOf({"GGG"}));
         writeFile("data/none", "");
+        writeFile("data/t t.fa", ">t\nTT\n");
         writeFile("data/inner", "g.bin\n");
-        writeFile("data/outer", "none\na.fa\n\ninner\n./a.fa\ninner");
+        // Line ends of another system, trailing blanks and a blank inside a name.
+        writeFile("data/outer", "none\r\na.fa \t\n\ninner\r\n./a.fa  \r\nt t.fa\ninner");
         std::filesystem::permissions("data/outer", std::filesystem::perms::owner_read);
 
         const auto bank = openBank("data/outer,,a.fa");
-        CPPUNIT_ASSERT(readsOf(*bank) == (Texts{"CC", "GGG", "AAAA", "GGG", "AAAA"}));
+        CPPUNIT_ASSERT(readsOf(*bank) == (Texts{"CC", "GGG", "AAAA", "TT", "GGG", "AAAA"}));
         CPPUNIT_ASSERT_EQUAL("data/outer,a.fa"s, bank->getId());
         CPPUNIT_ASSERT_EQUAL(std::int64_t{-1}, bank->getNbItems());
-        CPPUNIT_ASSERT(estimateOf(*bank) == (Estimate{5, 16, 16}));
+        CPPUNIT_ASSERT(estimateOf(*bank) == (Estimate{6, 18, 18}));
         ASSERT_FAILS_WITH("Can't insert sequence in a composite bank.", insertAll(*bank, {"A"}));
 
         ASSERT_FAILS_WITH("Unable to use file", BankAlbum("data/g.bin"));

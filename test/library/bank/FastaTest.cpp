@@ -55,6 +55,7 @@ class FastaTest : public FolderFixture
                  {"@a\r\n\r\n+\r\n\r\n@b c\r\nA\r\n+\r\nI\r\n>d\r\nC", "a||;b c|A|I;d|C|;", "a||;b|A|I;d|C|;"},
                  {"@a\nA\n+\nIII\n\n@b\n\n+", "a|A|III;b||;", "a|A|III;b||;"},
                  {"@a\nAC\n@b\nG", "a|AC|;b|G|;", "a|AC|;b|G|;"},
+                 {"@a\nACG\nT\n+\nII\nII\n \t\r\n\n@b\nG\n+\n+\n", "a|ACGT|IIII;b|G|+;", "a|ACGT|IIII;b|G|+;"},
              })
         {
             CPPUNIT_ASSERT_EQUAL(std::string(full), recordsOf(text));
@@ -71,9 +72,15 @@ class FastaTest : public FolderFixture
         for (std::size_t size = 1; size < second.size(); ++size)
             ASSERT_FAILS_WITH("damaged FASTQ file in", recordsOf(first + second.substr(0, size)));
 
-        // Too few qualities, of which the next header may happen to make up the number; none; a damaged mark.
-        for (const char* record : {"@b\nACGT\n+\nIII\n", "@b\nACGT\n+\nII\n", "@b\nA\n+\n", "?b\nACGT\n+\nIIII\n"})
+        // Too few qualities, of which the next header, or the next record up to its last line, may happen to make up
+        // the number; none; a '+' line too many; a damaged mark.
+        for (const char* record :
+             {"@b\nACGT\n+\nIII\n", "@b\nACGT\n+\nII\n", "@r1\nACGTACGTAC\n+\nIIII\n@r2\nAC\n+\nII\n",
+              "@b\nACGTA\nCGTAC\n+\nIIII\n@cc\nAC\n+\n\nII\n", "@b\nA\n+\n", "@b\nA\n+\n+\nI\n", "?b\nACGT\n+\nIIII\n"})
+        {
             ASSERT_FAILS_WITH("damaged FASTQ file in", recordsOf(first + record + first));
+            ASSERT_FAILS_WITH("damaged FASTQ file in", recordsOf(gzipped(first + record) + gzipped(first)));
+        }
 
         ASSERT_FAILS_WITH("no readable bank: in", recordsOf("?" + gzipped(first).substr(1) + ">"));
     }

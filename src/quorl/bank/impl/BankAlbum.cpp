@@ -7,8 +7,9 @@
 #include <quorl/tools/misc/impl/TokenizerIterator.hpp>
 
 #include <algorithm>
-#include <cstring>
+#include <filesystem>
 #include <memory>
+#include <string_view>
 
 namespace quorl::core::bank::impl
 {
@@ -44,18 +45,35 @@ bool isReadableText(const std::string& path)
     }
 }
 
+/// The name that a line gives: the line without its end and without trailing blanks, which an editor may leave and a
+/// file from another system may end in (a carriage return). Blanks inside a name belong to it.
+std::string nameOfLine(std::string_view line)
+{
+    return {line.begin(), std::find_if_not(line.rbegin(), line.rend(), isWhiteSpace).base()};
+}
+
+/// The names that an album lists, in order. Empty lines, and lines of blanks, name nothing. Throws Exception when the
+/// file cannot be read to its end, or is no text.
 std::vector<std::string> readNames(const std::string& album, system::IFile& file)
 {
     std::vector<std::string> names;
     char line[LINE_SIZE];
     for (int length; (length = file.gets(line, LINE_SIZE)) != 0;)
     {
-        if (length >= 2)
-            names.emplace_back(line, line[length - 1] == '\n' ? length - 1 : length);
+        if (std::string name = nameOfLine({line, static_cast<std::size_t>(length)}); !name.empty())
+            names.push_back(std::move(name));
     }
     if (!file.isEOF() || !isReadableText(album))
         throw Exception("Unable to use file '%s'", album.c_str());
     return names;
+}
+
+/// False only when there is no file of that name, nor a folder on the way to it. One that the user may not read is
+/// listed all the same: its bank then tells the system's reason, as it would if it were named alone.
+bool isListedFile(const std::string& path)
+{
+    std::error_code failure;
+    return std::filesystem::status(path, failure).type() != std::filesystem::file_type::not_found;
 }
 
 void appendLine(const std::string& path, const std::string& line)
@@ -142,19 +160,19 @@ IBank* BankAlbum::addListedBank(const std::string& uri, const std::string& line)
 
 bool BankAlbum::isAlbumValid(const std::string& uri)
 {
+    // It comes first, since opening a named pipe would wait for a writer.
     if (!isReadableText(uri))
         return false;
-    const system::impl::Stream file = system::impl::tryToOpenStream(uri, "r");
-    if (!file)
-        return false;
-
-    for (char line[LINE_SIZE]; std::fgets(line, LINE_SIZE, file.get()) != nullptr;)
+    try
     {
-        const std::string name(line, std::find_if(line, line + std::strlen(line), isWhiteSpace));
-        if (!name.empty() && !System::file().doesExist(resolve(uri, name)))
-            return false;
+        const std::unique_ptr<system::IFile> file(getFile(uri, "r"));
+        return std::ranges::all_of(readNames(uri, *file),
+                                   [&uri](const std::string& name) { return isListedFile(resolve(uri, name)); });
     }
-    return std::ferror(file.get()) == 0;
+    catch (const Exception&)
+    {
+        return false;
+    }
 }
 
 system::IFile* BankAlbum::getFile(const std::string& uri, const char* mode)

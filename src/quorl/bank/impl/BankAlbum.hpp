@@ -9,8 +9,9 @@
 namespace quorl::core::bank::impl
 {
 
-/// The banks that a text file names, one a line. A name that starts with neither "." nor "/" is taken from the folder
-/// of the album. Any name that the registry knows may be listed, that of another album too.
+/// The banks that a text file names, one a line. A line's name is the line without its end (LF or CR LF) and without
+/// trailing blanks; a line of blanks names nothing. A name that starts with neither "." nor "/" is taken from the
+/// folder of the album. Any name that the registry knows may be listed, that of another album too.
 class BankAlbum : public BankComposite
 {
 public:
@@ -30,7 +31,8 @@ public:
     /// The same, but the line holds the name alone, so the directory is meant to be the album's folder.
     IBank* addBank(const std::string& directory, const std::string& name);
 
-    /// True when the file is readable text and the first word of each line names an existing file.
+    /// True when the file is readable text and each name that it lists leads to a file, which the user may not be
+    /// allowed to read: the bank of that file tells so when it is read.
     static bool isAlbumValid(const std::string& uri);
 
     /// Opens a file for the caller to delete; without a mode for reading and writing, creating it when it is missing.

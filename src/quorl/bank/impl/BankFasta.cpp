@@ -35,13 +35,16 @@ char skipToHeader(buffered_file_t& file)
     char previous = '\n';
     for (std::string_view bytes; !(bytes = file.peek()).empty(); previous = bytes.front())
     {
+        const char byte = bytes.front();
         file.skip(1);
-        if (isHeaderMark(bytes.front()))
-            return bytes.front();
+        if (isHeaderMark(byte) && (previous == '\n' || !file.hadQualities))
+            return byte;
 
-        // Its header is damaged, or was taken for qualities that the record before lacks.
-        if (file.hadQualities && previous == '\n' && bytes.front() == '+')
-            failAsDamaged(file, "a record has no header");
+        // Text before the first record is skipped. After a FASTQ record, whose qualities are taken by their number, a
+        // line with anything but blanks is what is left of a record whose header was damaged, or taken for qualities
+        // that the record before lacks.
+        if (file.hadQualities && !isWhiteSpace(byte))
+            failAsDamaged(file, "a line between records is no header");
     }
     return 0;
 }

@@ -56,8 +56,9 @@ private:
     std::unique_ptr<FastaWriter> _writer; ///< Null until the first `insert`.
 };
 
-/// Reads the records of a bank's files. A failed read, damaged gzip data, a file that is no text and a FASTQ record
-/// that is cut short or lacks qualities throw an Exception that names the file.
+/// Reads the records of a bank's files. A failed read, damaged gzip data, a file that is no text, a FASTQ record that
+/// is cut short or lacks qualities, and a line after a FASTQ record that holds more than blanks but is no header, throw
+/// an Exception that names the file.
 class BankFasta::Iterator : public tools::dp::Iterator<Sequence>
 {
 public:
