@@ -52,19 +52,31 @@ std::string nameOfLine(std::string_view line)
     return {line.begin(), std::find_if_not(line.rbegin(), line.rend(), isWhiteSpace).base()};
 }
 
-/// The names that an album lists, in order. Empty lines, and lines of blanks, name nothing. Throws Exception when the
-/// file cannot be read to its end, or is no text.
-std::vector<std::string> readNames(const std::string& album, system::IFile& file)
+/// Hands the names that an album lists to `take`, in order, until it returns false, and then returns false too. Empty
+/// lines, and lines of blanks, name nothing. Throws Exception when the file cannot be read to its end, or is no text.
+template <typename Take>
+bool takeNames(const std::string& album, system::IFile& file, Take take)
 {
-    std::vector<std::string> names;
     char line[LINE_SIZE];
     for (int length; (length = file.gets(line, LINE_SIZE)) != 0;)
     {
-        if (std::string name = nameOfLine({line, static_cast<std::size_t>(length)}); !name.empty())
-            names.push_back(std::move(name));
+        if (std::string name = nameOfLine({line, static_cast<std::size_t>(length)}); !name.empty() && !take(name))
+            return false;
     }
     if (!file.isEOF() || !isReadableText(album))
         throw Exception("Unable to use file '%s'", album.c_str());
+    return true;
+}
+
+std::vector<std::string> readNames(const std::string& album, system::IFile& file)
+{
+    std::vector<std::string> names;
+    takeNames(album, file,
+              [&](std::string& name)
+              {
+                  names.push_back(std::move(name));
+                  return true;
+              });
     return names;
 }
 
@@ -166,8 +178,8 @@ bool BankAlbum::isAlbumValid(const std::string& uri)
     try
     {
         const std::unique_ptr<system::IFile> file(getFile(uri, "r"));
-        return std::ranges::all_of(readNames(uri, *file),
-                                   [&uri](const std::string& name) { return isListedFile(resolve(uri, name)); });
+        // Any other text, a large file of reads say, stops at its first line.
+        return takeNames(uri, *file, [&uri](const std::string& name) { return isListedFile(resolve(uri, name)); });
     }
     catch (const Exception&)
     {
