@@ -1,17 +1,22 @@
 #include "Graphs.hpp"
 
 #include <Gzipped.hpp>
+#include <storage/Storages.hpp>
 
 #include <quorl/bank/impl/BankFiltered.hpp>
 #include <quorl/debruijn/impl/BranchingAlgorithm.hpp>
+#include <quorl/system/impl/FileLock.hpp>
 #include <quorl/tools/storage/impl/Storage.hpp>
 
 #include <hdf5.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
 #include <filesystem>
+#include <mutex>
+#include <thread>
 
 namespace quorl::tests
 {
@@ -114,6 +119,69 @@ int statusOf(pid_t child)
     return status;
 }
 
+/// A process that holds a storage open for writing until it is killed, with the object.
+class Writer
+{
+public:
+    explicit Writer(const std::string& name)
+    {
+        int ready[2];
+        CPPUNIT_ASSERT(pipe(ready) == 0);
+        _process = startProcess(
+            [&]
+            {
+                const Ref<Storage> storage = StorageFactory(STORAGE_HDF5).create(name, true, false);
+                storage->getRoot().addProperty("writer", "another process");
+                storage->flush();
+                CPPUNIT_ASSERT(write(ready[1], "", 1) == 1);
+                pause();
+            });
+        char byte = 0;
+        CPPUNIT_ASSERT(read(ready[0], &byte, 1) == 1);
+        close(ready[0]);
+        close(ready[1]);
+    }
+
+    ~Writer()
+    {
+        kill(_process, SIGKILL);
+        waitpid(_process, nullptr, 0);
+    }
+
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+
+private:
+    pid_t _process;
+};
+
+/// Runs the build here and, on a thread of its own, the action as soon as a storage holds the file open for writing.
+/// The file comes early in a build, so the action comes in the midst of it.
+std::string failureWhenMeanwhile(const std::string& file, const std::function<void()>& action,
+                                 const std::function<void()>& build)
+{
+    std::atomic<bool> isBuilt = false;
+    std::jthread watcher(
+        [&]
+        {
+            while (!isBuilt && !core::system::impl::isLockedForWriting(file))
+                std::this_thread::yield();
+            if (!isBuilt)
+                action();
+        });
+    std::string failure;
+    try
+    {
+        build();
+    }
+    catch (const Exception& exception)
+    {
+        failure = exception.getMessage();
+    }
+    isBuilt = true;
+    return failure;
+}
+
 } // namespace
 
 class GraphBuildTest : public FolderFixture
@@ -129,6 +197,8 @@ class GraphBuildTest : public FolderFixture
     QUORL_CHECK(refusedWrites);
     QUORL_CHECK(killedBuild);
     QUORL_CHECK(twoBuildsInOneFolder);
+    QUORL_CHECK(buildsOfOneName);
+    QUORL_CHECK(servesTheHolderOfTheLock);
     QUORL_CHECK(longListOfInputs);
     QUORL_CHECK(onlyWholeGraphsReopen);
     CPPUNIT_TEST_SUITE_END();
@@ -352,6 +422,15 @@ public:
         ASSERT_FAILS_WITH("sequences were lost",
                           Graph::create(newInterruptedBank(_reads, removeScratch), "-out g -verbose 0"));
         CPPUNIT_ASSERT(readFile("g.h5") == oldGraph);
+
+        // Nor is an older graph opened in place of a new one when it cannot be removed.
+        std::filesystem::create_directory("fixed");
+        std::filesystem::copy_file("g.h5", "fixed/g.h5");
+        {
+            const Unremovable fixed("fixed/g.h5");
+            ASSERT_FAILS_WITH("unable to remove file fixed/g.h5 (", graphOf(_reads, K, "-out fixed/g"));
+        }
+        CPPUNIT_ASSERT(readFile("fixed/g.h5") == oldGraph);
     }
 
     /// The limit on the size of a file sweeps past that of the graph, so the refusal strikes every step in turn.
@@ -421,6 +500,68 @@ public:
                                          "-kmer-size %zu -abundance 1 -verbose 0 -out kept -bank-convert keep", K);
         CPPUNIT_ASSERT_EQUAL(shapeOf(Graph("first")), shapeOf(kept));
         CPPUNIT_ASSERT_EQUAL(shapeOf(kept), shapeOf(graphOfFile("dummy.bin", "-out again")));
+    }
+
+    /// A build leaves alone a file that another still writes, and fails when by its end its own file no longer has the
+    /// name, which no later build or reload could then find.
+    void buildsOfOneName()
+    {
+        const std::string shape = shapeOf(graphOf(_reads, K, "-out g -solid-kmers-out solid"));
+        const std::string refusal = " (it is held open for writing by a build that still runs";
+
+        // In this process, whichever thread it be, a storage holds the file as one in another process does.
+        for (const std::string name : {"g", "solid"})
+        {
+            const Ref<Storage> writer = StorageFactory(STORAGE_HDF5).create(name, true, false);
+            writer->getRoot().addProperty("writer", "this process");
+            writer->flush();
+            const Names before = filesHere();
+            const std::string written = readFile(name + ".h5");
+            ASSERT_FAILS_WITH(name + ".h5" + refusal,
+                              graphOf(_reads, K, "-out g -solid-kmers-out solid -bank-convert keep"));
+            CPPUNIT_ASSERT(filesHere() == before && readFile(name + ".h5") == written);
+        }
+        {
+            const Writer writer("g");
+            const std::string written = readFile("g.h5");
+            ASSERT_FAILS_WITH("g.h5" + refusal, graphOf(_reads, K, "-out g"));
+            CPPUNIT_ASSERT(readFile("g.h5") == written);
+        }
+
+        // What a killed writer held goes with it.
+        CPPUNIT_ASSERT_EQUAL(shape, shapeOf(graphOf(_reads, K, "-out g")));
+        CPPUNIT_ASSERT_EQUAL(shape, shapeOf(Graph("g")));
+
+        for (const std::string file : {"g.h5", "solid.h5"})
+        {
+            for (const bool replaces : {false, true})
+            {
+                writeFile("other.h5", "another file");
+                const auto action = [&]
+                { replaces ? std::filesystem::rename("other.h5", file) : (void)std::filesystem::remove(file); };
+                const auto build = [&] { graphOf(_reads, K, "-out g -solid-kmers-out solid"); };
+                ASSERT_HOLDS(failureWhenMeanwhile(file, action, build),
+                             file + " (it was removed or replaced by another file");
+                CPPUNIT_ASSERT(replaces ? readFile(file) == "another file" : !std::filesystem::exists(file));
+                if (file == "solid.h5")
+                    ASSERT_FAILS_WITH("g.h5 holds no finished graph", Graph("g"));
+            }
+        }
+    }
+
+    /// Its worker threads would wait for the lock, and it for them.
+    void servesTheHolderOfTheLock()
+    {
+        const std::string shape = shapeOf(graphOf(_reads, K, "-out g"));
+        const std::string graph = readFile("g.h5");
+        const std::lock_guard holder(*StorageHDF5Factory::GlobalSynchro::singleton());
+        for (const char* const nbCores : {"0", "1"})
+        {
+            ASSERT_FAILS_WITH("unable to build a graph: this thread holds the lock of HDF5",
+                              graphOf(_reads, K, std::string("-out g -nb-cores ") + nbCores));
+            CPPUNIT_ASSERT(filesHere() == Names{"g.h5"} && readFile("g.h5") == graph);
+        }
+        CPPUNIT_ASSERT_EQUAL(shape, shapeOf(Graph("g")));
     }
 
     void longListOfInputs()

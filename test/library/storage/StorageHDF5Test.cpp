@@ -4,7 +4,10 @@
 
 #include <hdf5.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <mutex>
 #include <thread>
 
@@ -22,6 +25,8 @@ class StorageHDF5Test : public FolderFixture
     QUORL_SUITE(StorageHDF5Test);
     QUORL_CHECK(writesTheStoredFormat);
     QUORL_CHECK(namesCreatesAndRemovesItsFile);
+    QUORL_CHECK(leavesWhatItCannotRemove);
+    QUORL_CHECK(keepsToTheFileThatItWrites);
     QUORL_CHECK(keepsPropertiesWithoutNoise);
     QUORL_CHECK(appendsAfterTheStoredItems);
     QUORL_CHECK(movesLongRunsInBulk);
@@ -105,6 +110,76 @@ public:
 
         ASSERT_FAILS_WITH("unable to create file no/s.h5 (unable to open file: No such file or directory)",
                           factory.create("no/s", true, false));
+    }
+
+    /// Opened in place of a new one, an older file would be taken for a result, or refused for what it holds.
+    void leavesWhatItCannotRemove()
+    {
+        std::filesystem::create_directory("fixed");
+        newStorage()->getRoot().addCollection<NativeInt64>("c").insert(countingItems(3));
+        const std::string content = readFile("s.h5");
+        for (const char* const copy : {"fixed/s.h5", "fixed/auto.h5"})
+            std::filesystem::copy_file("s.h5", copy);
+        writeFile("fixed/noise.h5", ">read\nACGT\n");
+        Storage items(STORAGE_FILE, "items", false, "fixed");
+        items.getRoot().addCollection<NativeInt64>("c").insert(countingItems(3));
+        items.flush();
+        {
+            const Unremovable graph("fixed/s.h5"), autoRemoved("fixed/auto.h5"), noise("fixed/noise.h5"),
+                itemFile("fixed/tmp.c");
+            StorageFactory factory(STORAGE_HDF5);
+            ASSERT_FAILS_WITH("unable to remove file fixed/s.h5 (", factory.create("fixed/s", true, false));
+            ASSERT_FAILS_WITH("unable to remove file fixed/noise.h5 (", factory.create("fixed/noise", true, false));
+
+            const std::string absolute = std::filesystem::absolute("fixed").string();
+            const Ref<Storage> reopened = StorageHDF5Factory::openReadOnly("fixed/s");
+            ASSERT_FAILS_WITH("unable to remove file " + absolute + "/s.h5 (", reopened->remove());
+            ASSERT_FAILS_WITH("unable to remove file " + absolute + "/tmp.c (", items.remove());
+            const auto release = [&] { Ref<Storage>(factory.create("fixed/auto", false, true)); };
+            ASSERT_HOLDS(outputOf(stderr, release), "quorl: unable to remove file " + absolute + "/auto.h5 (");
+        }
+        CPPUNIT_ASSERT(readFile("fixed/s.h5") == content && readFile("fixed/auto.h5") == content);
+        CPPUNIT_ASSERT(readFile("fixed/noise.h5") == ">read\nACGT\n" && readFile("fixed/tmp.c").size() == 24);
+    }
+
+    /// A file that no name leads to any more holds nothing that can be found again.
+    void keepsToTheFileThatItWrites()
+    {
+        const auto replace = [] { return Ref<Storage>(newStorage()); };
+        Ref<Storage> writer = newStorage();
+        writer->getRoot().addProperty("key", "first");
+        writer->flush();
+        const std::string content = readFile("s.h5");
+
+        // The other opens of the file in this process meet the writer as another process does.
+        const std::string refusal =
+            "unable to replace file s.h5 (it is held open for writing by a build that still runs";
+        ASSERT_FAILS_WITH(refusal, replace());
+        CPPUNIT_ASSERT_EQUAL(0, statusOfChild([&] { ASSERT_FAILS_WITH(refusal, replace()); }));
+        CPPUNIT_ASSERT(readFile("s.h5") == content && filesHere() == std::set<std::string>{"s.h5"});
+        CPPUNIT_ASSERT(Ref<Storage>(reopenedStorage())->getRoot().getProperty("key") == "first");
+
+        // A writer that is done lets another take the name, and flushes no more as though its file were found there.
+        finishWriting(*writer);
+        const Ref<Storage> second = replace();
+        const std::string lost = "unable to write into file s.h5 (it was removed or replaced by another file";
+        ASSERT_FAILS_WITH(lost, writer->flush());
+        std::filesystem::remove("s.h5");
+        ASSERT_FAILS_WITH(lost, second->flush());
+        const Ref<Storage> removed = replace();
+        removed->remove();
+        removed->flush();
+
+        // A killed writer leaves no hold on its file.
+        const pid_t killed = fork();
+        if (killed == 0)
+        {
+            replace()->getRoot().addProperty("key", "killed");
+            raise(SIGKILL);
+        }
+        CPPUNIT_ASSERT(killed > 0 && waitpid(killed, nullptr, 0) == killed);
+        CPPUNIT_ASSERT(Ref<Storage>(reopenedStorage())->getRoot().getProperty("key") == "killed");
+        replace()->getRoot().addProperty("key", "after");
     }
 
     void keepsPropertiesWithoutNoise()
@@ -268,6 +343,27 @@ public:
     }
 
 private:
+    /// The exit status of a new process that runs the action: 0 unless the action throws.
+    static int statusOfChild(const std::function<void()>& action)
+    {
+        const pid_t child = fork();
+        if (child == 0)
+        {
+            try
+            {
+                action();
+                _exit(0);
+            }
+            catch (...)
+            {
+                _exit(1);
+            }
+        }
+        int status = -1;
+        CPPUNIT_ASSERT(child > 0 && waitpid(child, &status, 0) == child);
+        return status;
+    }
+
     template <std::size_t N>
     static void addWidth(Group& group)
     {

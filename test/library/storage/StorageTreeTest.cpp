@@ -96,6 +96,7 @@ public:
         {
             const Ref<Storage> storage = newStorage(mode);
             storage->getRoot().addCollection<NativeInt64>("c");
+            finishWriting(*storage);
             return storage;
         };
         std::filesystem::create_directory("other");

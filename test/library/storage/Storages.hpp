@@ -2,8 +2,14 @@
 
 #include <Support.hpp>
 
-#include <quorl/tools/storage/impl/Storage.hpp>
+#include <quorl/tools/storage/impl/StorageHDF5.hpp>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <numeric>
 
 namespace quorl::tests
@@ -35,6 +41,13 @@ inline Ref<Storage> reopenedStorage()
     return StorageHDF5Factory::openReadOnly("s");
 }
 
+/// Lets another storage replace the file of an HDF5 storage, as a writer does that is done.
+inline void finishWriting(Storage& storage)
+{
+    if (auto* const file = dynamic_cast<StorageHDF5Factory::StorageHDF5*>(&storage))
+        file->finishWriting();
+}
+
 /// The numbers from `first` on.
 inline std::vector<NativeInt64> countingItems(std::size_t count, std::uint64_t first = 0)
 {
@@ -42,5 +55,48 @@ inline std::vector<NativeInt64> countingItems(std::size_t count, std::uint64_t f
     std::iota(items.begin(), items.end(), first);
     return items;
 }
+
+/// Keeps a file from being removed while it lives. The file is made immutable where this process may do so, as root
+/// may, and else its folder is made read-only, which stops any other user.
+class Unremovable
+{
+public:
+    explicit Unremovable(const std::string& path) : _path(std::filesystem::absolute(path))
+    {
+        if (setImmutable(true))
+            return;
+        _folder = _path.parent_path();
+        _permissions = std::filesystem::status(_folder).permissions();
+        std::filesystem::permissions(_folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    }
+
+    ~Unremovable()
+    {
+        if (_folder.empty())
+            setImmutable(false);
+        else
+            std::filesystem::permissions(_folder, _permissions);
+    }
+
+    Unremovable(const Unremovable&) = delete;
+    Unremovable& operator=(const Unremovable&) = delete;
+
+private:
+    bool setImmutable(bool isImmutable) const
+    {
+        const int descriptor = open(_path.c_str(), O_RDONLY | O_CLOEXEC);
+        int flags = 0;
+        bool isSet = descriptor >= 0 && ioctl(descriptor, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = isImmutable ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        isSet = isSet && ioctl(descriptor, FS_IOC_SETFLAGS, &flags) == 0;
+        if (descriptor >= 0)
+            close(descriptor);
+        return isSet;
+    }
+
+    std::filesystem::path _path;
+    std::filesystem::path _folder;
+    std::filesystem::perms _permissions = std::filesystem::perms::none;
+};
 
 } // namespace quorl::tests

@@ -89,7 +89,8 @@ public:
     /// Leaves the file on disk.
     ~Graph();
 
-    /// Deletes the file that the graph was built into or reopened from, if it is still there. The graph stays usable.
+    /// Deletes the file that the graph was built into or reopened from, if it is still there, or throws Exception when
+    /// the system refuses. The graph stays usable.
     void remove();
 
     /// The base name of the storage of a reopened graph; empty for any other.

@@ -12,7 +12,7 @@
 #include <quorl/kmer/impl/SortingCountAlgorithm.hpp>
 #include <quorl/system/impl/System.hpp>
 #include <quorl/tools/misc/impl/LibraryInfo.hpp>
-#include <quorl/tools/storage/impl/Storage.hpp>
+#include <quorl/tools/storage/impl/StorageHDF5.hpp>
 
 namespace quorl::core::debruijn::impl
 {
@@ -23,17 +23,17 @@ using tools::misc::impl::Algorithm;
 using tools::misc::impl::LibraryInfo;
 using tools::storage::impl::Group;
 using tools::storage::impl::Storage;
+using StorageHDF5 = tools::storage::impl::StorageHDF5Factory::StorageHDF5;
 
 namespace
 {
 
 constexpr char NO_SOLID_KMERS[] = "NO SOLID KMERS FOUND...";
 
-Ref<Storage> replaceStorage(const std::string& file)
+Ref<StorageHDF5> replaceStorage(const std::string& file)
 {
-    using namespace tools::storage::impl;
-    const Ref<Storage> storage =
-        StorageFactory(STORAGE_HDF5).create(file, /*deleteIfExists=*/true, /*autoRemove=*/false);
+    const Ref<StorageHDF5> storage = new StorageHDF5(tools::storage::impl::STORAGE_HDF5, file,
+                                                     /*deleteIfExists=*/true, /*autoRemove=*/false);
     // Should the process be killed, the file then reads as an unfinished graph and not as a corrupt one.
     storage->flush();
     return storage;
@@ -65,8 +65,9 @@ public:
         // stands.
         bank::impl::BankConverterAlgorithm converter(&bank, _options.kmerSize, _files.getBinaryBank());
         execute(converter);
-        _graph._storage = replaceStorage(_files.getGraph());
-        _solidStorage = _files.getSolid() ? replaceStorage(*_files.getSolid()) : _graph._storage;
+        _graphStorage = replaceStorage(_files.getGraph());
+        _graph._storage = _graphStorage;
+        _solidStorage = _files.getSolid() ? replaceStorage(*_files.getSolid()) : _graphStorage;
         record(converter, *_solidStorage, STATE_BANKCONVERTER_DONE);
 
         // Input without any k-mer leaves no file to count.
@@ -88,6 +89,7 @@ public:
 
         if (_files.getSolid())
         {
+            // This flush also finds whether the file has kept its name.
             _solidStorage->flush();
             _data.solid = nullptr;
             _graph._state &= ~(STATE_BANKCONVERTER_DONE | STATE_SORTING_COUNT_DONE);
@@ -131,15 +133,16 @@ private:
         _data.branching = step.getBranchingCollection();
     }
 
-    /// Writes the root properties. The state vouches for all the rest, so it reaches the file last.
+    /// Writes the root properties. The state vouches for all the rest, so it reaches the file last; the last flush
+    /// also finds whether the file has kept its name, which another build may take from then on.
     void seal()
     {
-        Storage& storage = *_graph._storage;
+        StorageHDF5& storage = *_graphStorage;
         storeInfo(storage.getRoot(), *LibraryInfo::getInfo());
         storage.getRoot().addProperty(GraphProperties::KMER_SIZE, std::to_string(_options.kmerSize));
         storage.flush();
         storage.getRoot().addProperty(GraphProperties::STATE, std::to_string(_graph._state));
-        storage.flush();
+        storage.finishWriting();
     }
 
     void executeAlgorithm(Algorithm& step, Storage& storage, GraphState done)
@@ -166,7 +169,8 @@ private:
     GraphData<span>& _data;
     const GraphOptions& _options;
     const GraphFiles& _files;
-    Ref<Storage> _solidStorage;
+    Ref<StorageHDF5> _graphStorage;
+    Ref<StorageHDF5> _solidStorage;
 };
 
 Graph Graph::create(IBank* bank, const char* format, ...)
@@ -205,6 +209,7 @@ GraphOptions Graph::setUp(const IProperties* options)
 {
     if (options == nullptr)
         throw system::Exception("a graph cannot be built without options");
+    tools::storage::impl::LockHDF5::refuseHolder("build a graph");
 
     const GraphOptions checked(*options);
     _kinds = checked.kinds;

@@ -46,6 +46,13 @@ void refuseBadOutput(bank::IBank& bank, const std::string& path)
         throw system::Exception("unable to create %s: there is no folder %s", path.c_str(), folder.c_str());
 }
 
+/// The check comes again when the storage is made, but then the bank has been read.
+void refuseBadStorage(bank::IBank& bank, const std::string& path)
+{
+    refuseBadOutput(bank, path);
+    StorageHDF5Factory::refuseIfWritten(path);
+}
+
 } // namespace
 
 GraphFiles::GraphFiles(bank::IBank& bank, const GraphOptions& options)
@@ -54,14 +61,14 @@ GraphFiles::GraphFiles(bank::IBank& bank, const GraphOptions& options)
     const bool discardsSolid = options.solidOutput == "none" || options.solidOutput == "null";
 
     _graph = StorageHDF5Factory::getFileName(options.output.value_or(options.outputFolder + "/" + base));
-    refuseBadOutput(bank, _graph);
+    refuseBadStorage(bank, _graph);
 
     if (options.solidOutput)
     {
         _solid = StorageHDF5Factory::getFileName(*options.solidOutput);
         refuseSameFile(_graph, *_solid);
         if (!discardsSolid)
-            refuseBadOutput(bank, *_solid);
+            refuseBadStorage(bank, *_solid);
     }
 
     if (options.kinds.bankConvert != tools::misc::BANK_CONVERT_TMP)

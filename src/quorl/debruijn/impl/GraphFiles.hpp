@@ -14,8 +14,8 @@ namespace quorl::core::debruijn::impl
 class GraphFiles
 {
 public:
-    /// Throws Exception when a file to be written is one that the bank reads, is named twice or cannot be
-    /// made under its name.
+    /// Throws Exception when a file to be written is one that the bank reads, is named twice, cannot be made under
+    /// its name or, for a storage, is held open for writing by a build that still runs.
     GraphFiles(bank::IBank& bank, const GraphOptions& options);
 
     const std::string& getGraph() const { return _graph; }

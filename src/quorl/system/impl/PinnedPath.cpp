@@ -4,20 +4,40 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+
 namespace quorl::core::system::impl
 {
 
-PinnedPath::PinnedPath(const std::string& path)
+namespace
+{
+
+std::filesystem::path absoluteOf(const std::string& path)
 {
     std::error_code ignored;
-    _absolute = std::filesystem::absolute(path, ignored);
+    return std::filesystem::absolute(path, ignored);
+}
+
+} // namespace
+
+PinnedPath::PinnedPath(const std::string& path) : _absolute(absoluteOf(path))
+{
     _identity = identify();
 }
 
-void PinnedPath::remove() const
+PinnedPath::PinnedPath(const std::string& path, int descriptor) : _absolute(absoluteOf(path))
 {
-    if (_identity && identify() == _identity)
-        System::file().remove(_absolute);
+    struct stat status;
+    if (fstat(descriptor, &status) == 0)
+        _identity = std::pair(status.st_dev, status.st_ino);
+}
+
+void PinnedPath::remove()
+{
+    // A file that is gone already is no failure.
+    if (_identity && identify() == _identity && System::file().remove(_absolute) != 0 && errno != ENOENT)
+        throw ExceptionErrno("unable to remove file %s", _absolute.c_str());
+    _identity.reset();
 }
 
 PinnedPath::Identity PinnedPath::identify() const

@@ -9,19 +9,28 @@
 namespace quorl::core::system::impl
 {
 
-/// Remembers which file a path leads to, so that this file and no other is removed later: by then the working directory
-/// may have changed, or another file have taken the name.
+/// Remembers which file a path leads to, so that this file and no other is removed later, and so that its writer can
+/// learn that another file has taken the name: by then the working directory may have changed, or the file have been
+/// removed or replaced.
 class PinnedPath
 {
 public:
     /// A path to no file.
     PinnedPath() = default;
 
-    /// The caller keeps the file open, so that the system does not give its number to another.
+    /// The file that the path leads to now. The caller keeps the file open, so that the system does not give its number
+    /// to another.
     explicit PinnedPath(const std::string& path);
 
-    /// Deletes the file if it still has its name. A failure is ignored.
-    void remove() const;
+    /// The file open on the descriptor, whichever the path leads to.
+    PinnedPath(const std::string& path, int descriptor);
+
+    /// Deletes the file if it still has its name; from then on the path is one to no file. Throws ExceptionErrno when
+    /// the system refuses.
+    void remove();
+
+    /// True when the path no longer leads to the file, unless `remove` deleted it.
+    bool isLost() const { return _identity && identify() != _identity; }
 
 private:
     /// The numbers of the device and of the file on it.

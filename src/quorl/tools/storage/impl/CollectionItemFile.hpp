@@ -19,7 +19,8 @@ public:
     {
     }
 
-    /// Deletes the file. Iterators that have it open read on; what is inserted afterwards is lost.
+    /// Deletes the file, or throws Exception when the system refuses. Iterators that have it open read on; what is
+    /// inserted afterwards is lost.
     void remove() override { _path.remove(); }
 
 protected:

@@ -1,6 +1,7 @@
 #include <quorl/tools/storage/impl/FileHDF5.hpp>
 
 #include <quorl/system/Exception.hpp>
+#include <quorl/system/impl/FileLock.hpp>
 #include <quorl/system/impl/Stream.hpp>
 #include <quorl/tools/storage/impl/DriverHDF5.hpp>
 #include <quorl/tools/storage/impl/OperationHDF5.hpp>
@@ -29,15 +30,36 @@ FileHDF5::FileHDF5(std::string path, Access access) : _path(std::move(path)), _a
 
     _id = operation.own(isReadOnly() ? H5Fopen(_path.c_str(), H5F_ACC_RDONLY, settings)
                                      : H5Fcreate(_path.c_str(), H5F_ACC_TRUNC, H5P_DEFAULT, settings));
-    _pinnedPath = system::impl::PinnedPath(_path);
+    const int descriptor = getDescriptor();
+    if (!isReadOnly())
+        system::impl::lockForWriting(descriptor, _path);
+    _pinnedPath = system::impl::PinnedPath(_path, descriptor);
     // Should the process be killed, what it leaves is then an empty storage and not half a header.
     flush();
 }
 
 void FileHDF5::flush() const
 {
-    if (!isReadOnly())
-        OperationHDF5(*this, "write into").flush();
+    if (isReadOnly())
+        return;
+
+    const OperationHDF5 operation(*this, "write into");
+    operation.flush();
+    if (_pinnedPath.isLost())
+        operation.fail("it was removed or replaced by another file while it was written");
+}
+
+void FileHDF5::finishWriting() const
+{
+    flush();
+    system::impl::unlockForWriting(getDescriptor());
+}
+
+int FileHDF5::getDescriptor() const
+{
+    void* descriptor = nullptr;
+    OperationHDF5(*this, "open").check(H5Fget_vfd_handle(_id, H5P_DEFAULT, &descriptor));
+    return *static_cast<const int*>(descriptor);
 }
 
 } // namespace quorl::core::tools::storage::impl

@@ -11,6 +11,9 @@ namespace quorl::core::tools::storage::impl
 
 /// An open HDF5 file, held by every group and dataset that is open in it. Once a write has been refused, every later
 /// write and flush throws that failure. Reading goes on, but a file that has lost a change cannot be opened again.
+///
+/// A file that it creates is held open for writing, as `isLockedForWriting` tells other storages and processes, until
+/// `finishWriting` or until it is closed.
 class FileHDF5 : public system::SmartPointer
 {
 public:
@@ -30,13 +33,21 @@ public:
     bool isReadOnly() const { return _access == READ_ONLY; }
     const IdentifierHDF5& getId() const { return _id; }
 
-    /// Hands all that HDF5 still holds in memory to the system, or throws Exception.
+    /// Hands all that HDF5 still holds in memory to the system, or throws Exception. It fails too when the path no
+    /// longer leads to the file, which has then been removed or replaced by another: what it holds can no longer be
+    /// found.
     void flush() const;
 
-    /// Deletes the file, which stays open.
-    void remove() const { _pinnedPath.remove(); }
+    /// Flushes, then no longer holds the file open for writing, so that another storage may replace it. A flush tells
+    /// when that has happened.
+    void finishWriting() const;
+
+    /// Deletes the file, which stays open, or throws Exception when the system refuses.
+    void remove() { _pinnedPath.remove(); }
 
 private:
+    int getDescriptor() const;
+
     std::string _path;
     Access _access;
     IdentifierHDF5 _id;

@@ -1,8 +1,12 @@
 #include <quorl/tools/storage/impl/LockHDF5.hpp>
 
+#include <quorl/system/Exception.hpp>
+
 #include <hdf5.h>
 
+#include <atomic>
 #include <mutex>
+#include <thread>
 
 namespace quorl::core::tools::storage::impl
 {
@@ -13,12 +17,41 @@ namespace
 class RecursiveSynchronizer : public system::ISynchronizer, public system::SmartPointer
 {
 public:
-    void lock() override { _mutex.lock(); }
-    void unlock() override { _mutex.unlock(); }
+    void lock() override
+    {
+        _mutex.lock();
+        if (_depth++ == 0)
+            _holder = std::this_thread::get_id();
+    }
+
+    void unlock() override
+    {
+        if (--_depth == 0)
+            _holder = std::thread::id();
+        _mutex.unlock();
+    }
+
+    bool isHeldHere() const { return _holder == std::this_thread::get_id(); }
 
 private:
     std::recursive_mutex _mutex;
+
+    /// Changed by the holder alone, but read by any thread.
+    std::atomic<std::thread::id> _holder;
+    unsigned _depth = 0;
 };
+
+RecursiveSynchronizer& theLock()
+{
+    // Never deleted, since a static object may close its storage at any time while the process ends.
+    static RecursiveSynchronizer* const lock = []
+    {
+        auto* synchronizer = new RecursiveSynchronizer;
+        synchronizer->use();
+        return synchronizer;
+    }();
+    return *lock;
+}
 
 thread_local unsigned depth = 0;
 
@@ -58,14 +91,15 @@ LockHDF5::~LockHDF5()
 
 system::ISynchronizer* LockHDF5::singleton()
 {
-    // Never deleted, since a static object may close its storage at any time while the process ends.
-    static system::ISynchronizer* const lock = []
-    {
-        system::ISynchronizer* synchronizer = new RecursiveSynchronizer;
-        synchronizer->use();
-        return synchronizer;
-    }();
-    return lock;
+    return &theLock();
+}
+
+void LockHDF5::refuseHolder(const char* work)
+{
+    if (theLock().isHeldHere())
+        throw system::Exception("unable to %s: this thread holds the lock of HDF5, which the threads of the work "
+                                "would wait for",
+                                work);
 }
 
 } // namespace quorl::core::tools::storage::impl

@@ -2,6 +2,8 @@
 
 #include <quorl/system/impl/System.hpp>
 
+#include <cerrno>
+
 namespace quorl::core::tools::storage::impl
 {
 
@@ -13,7 +15,12 @@ namespace
 Ref<FileHDF5> openOrCreate(const std::string& path, bool deleteIfExists)
 {
     if (deleteIfExists)
-        System::file().remove(path);
+    {
+        StorageHDF5Factory::refuseIfWritten(path);
+        // Else the older file would be opened in place of a new one.
+        if (System::file().remove(path) != 0 && errno != ENOENT)
+            throw system::ExceptionErrno("unable to remove file %s", path.c_str());
+    }
     return new FileHDF5(path, System::file().doesExist(path) ? FileHDF5::READ_ONLY : FileHDF5::CREATE);
 }
 
@@ -32,13 +39,28 @@ StorageHDF5Factory::StorageHDF5::StorageHDF5(StorageMode_e mode, Ref<FileHDF5> f
 
 StorageHDF5Factory::StorageHDF5::~StorageHDF5()
 {
-    if (_autoRemove)
+    if (!_autoRemove)
+        return;
+
+    try
+    {
         StorageHDF5::remove();
+    }
+    catch (const system::Exception& failure)
+    {
+        system::reportUnthrown(failure);
+    }
 }
 
 void StorageHDF5Factory::StorageHDF5::remove()
 {
     _file->remove();
+}
+
+void StorageHDF5Factory::StorageHDF5::finishWriting()
+{
+    Storage::flush();
+    _file->finishWriting();
 }
 
 StorageHDF5Factory::GroupHDF5::GroupHDF5(StorageHDF5* storage, ICell* parent, const std::string& name)

@@ -12,7 +12,9 @@ class StorageHDF5Factory::StorageHDF5 : public Storage
 {
 public:
     /// Opens the file read-only when it exists (after `deleteIfExists` has had its effect) and creates it otherwise;
-    /// throws Exception when that fails. With `autoRemove` the file is deleted when the storage is released.
+    /// throws Exception when that fails. With `deleteIfExists` it throws, and changes nothing, when the file is held
+    /// open for writing (`refuseIfWritten`) or cannot be deleted. With `autoRemove` the file is deleted when the
+    /// storage is released.
     StorageHDF5(StorageMode_e mode, const std::string& name, bool deleteIfExists, bool autoRemove);
 
     /// A storage over a file that is already open.
@@ -20,8 +22,13 @@ public:
 
     ~StorageHDF5() override;
 
-    /// Deletes the file that it opened, unless another has taken its name. What is open stays usable.
+    /// Deletes the file that it opened, unless another has taken its name, or throws Exception when the system
+    /// refuses. What is open stays usable.
     void remove() override;
+
+    /// Flushes, and then no longer holds the file open for writing: another storage of that name may replace it, which
+    /// a later flush would report. For a writer that is done.
+    void finishWriting();
 
     const Ref<FileHDF5>& getFile() const { return _file; }
 

@@ -1,5 +1,6 @@
 #include <quorl/tools/storage/impl/StorageHDF5Factory.hpp>
 
+#include <quorl/system/impl/FileLock.hpp>
 #include <quorl/tools/storage/impl/StorageHDF5.hpp>
 
 namespace quorl::core::tools::storage::impl
@@ -14,6 +15,14 @@ std::string StorageHDF5Factory::getFileName(const std::string& storageName)
 Storage* StorageHDF5Factory::openReadOnly(const std::string& storageName)
 {
     return new StorageHDF5(STORAGE_HDF5, new FileHDF5(getFileName(storageName), FileHDF5::READ_ONLY), false);
+}
+
+void StorageHDF5Factory::refuseIfWritten(const std::string& fileName)
+{
+    if (system::impl::isLockedForWriting(fileName))
+        throw system::Exception("unable to replace file %s (it is held open for writing by a build that still runs, "
+                                "or by another storage)",
+                                fileName.c_str());
 }
 
 Group* StorageHDF5Factory::createGroup(ICell* parent, const std::string& name)

@@ -30,6 +30,10 @@ public:
     /// HDF5 or is cut short.
     static Storage* openReadOnly(const std::string& storageName);
 
+    /// Throws Exception when the file is held open for writing by a storage that is still open, in this process or in
+    /// another: a storage created with `deleteIfExists` would replace it while it is written.
+    static void refuseIfWritten(const std::string& fileName);
+
     static Group* createGroup(ICell* parent, const std::string& name);
 
     /// The synchronizer is not used: every collection takes the lock of the process.

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+namespace quorl::core::system::impl
+{
+
+/// Marks the file open on the descriptor, which must be open for writing, as being written. Every process sees the
+/// mark, this one included. It lies on this open of the file, so it goes when the last descriptor of the open closes,
+/// or with the process, whereas opening and closing the file elsewhere leaves it; HDF5's own locking does not meet it.
+/// Throws Exception when another open of the file holds the mark. A file system that keeps no such marks leaves the
+/// file unmarked.
+void lockForWriting(int descriptor, const std::string& path);
+
+/// Takes the mark off the descriptor's open.
+void unlockForWriting(int descriptor);
+
+/// True when an open of the file that the path leads to holds the mark; false when the path leads to no file that can
+/// be read.
+bool isLockedForWriting(const std::string& path);
+
+} // namespace quorl::core::system::impl
