@@ -7,7 +7,8 @@ namespace quorl::core::tools::storage::impl
 {
 
 /// A storage in one HDF5 file, which stays open until the storage and all its nodes and iterators are gone. Closing
-/// can only print a failure, so a writer ends with `flush`.
+/// can only print a failure, so a writer ends with `flush`, which also fails when the file's name no longer leads to
+/// the file.
 class StorageHDF5Factory::StorageHDF5 : public Storage
 {
 public:
