@@ -5,6 +5,9 @@
 
 #include <quorl/bank/impl/BankFiltered.hpp>
 #include <quorl/debruijn/impl/BranchingAlgorithm.hpp>
+#include <quorl/kmer/impl/BloomAlgorithm.hpp>
+#include <quorl/kmer/impl/DebloomAlgorithm.hpp>
+#include <quorl/kmer/impl/SortingCountAlgorithm.hpp>
 #include <quorl/system/impl/FileLock.hpp>
 #include <quorl/tools/storage/impl/Storage.hpp>
 
@@ -552,16 +555,37 @@ public:
     /// Its worker threads would wait for the lock, and it for them.
     void servesTheHolderOfTheLock()
     {
-        const std::string shape = shapeOf(graphOf(_reads, K, "-out g"));
+        using namespace core::kmer::impl;
+        const Graph built = graphOf(_reads, K, "-out g -branching-nodes none");
+        const std::string shape = shapeOf(built);
         const std::string graph = readFile("g.h5");
+
+        // The steps on their own, each with what it needs in a storage apart.
+        const Ref<Storage> apart = StorageFactory(STORAGE_HDF5).create("apart", true, false);
+        SortingCountAlgorithm<32> counted(apart.get(), newBank(_reads), K, 1);
+        counted.execute();
+        auto& solid = *counted.getSolidKmers();
+
         const std::lock_guard holder(*StorageHDF5Factory::GlobalSynchro::singleton());
         for (const char* const nbCores : {"0", "1"})
         {
             ASSERT_FAILS_WITH("unable to build a graph: this thread holds the lock of HDF5",
                               graphOf(_reads, K, std::string("-out g -nb-cores ") + nbCores));
-            CPPUNIT_ASSERT(filesHere() == Names{"g.h5"} && readFile("g.h5") == graph);
+            CPPUNIT_ASSERT(filesHere() == (Names{"apart.h5", "g.h5"}) && readFile("g.h5") == graph);
         }
         CPPUNIT_ASSERT_EQUAL(shape, shapeOf(Graph("g")));
+
+        const Ref<Storage> other = StorageFactory(STORAGE_HDF5).create("other", true, false);
+        ASSERT_FAILS_WITH("unable to count k-mers: this thread holds the lock",
+                          SortingCountAlgorithm<32>(other.get(), newBank(_reads), K, 1, 0, 0, 1).execute());
+        ASSERT_FAILS_WITH("unable to fill a Bloom filter: this thread holds the lock",
+                          BloomAlgorithm<32>(*other, &solid, K, 8, 1).execute());
+        ASSERT_FAILS_WITH("unable to run the debloom step: this thread holds the lock",
+                          DebloomAlgorithm<32>(*other, &solid, K, 0, 1).execute());
+        ASSERT_FAILS_WITH(
+            "unable to find the branching nodes: this thread holds the lock",
+            core::debruijn::impl::BranchingAlgorithm<32>(built, *other, core::tools::misc::BRANCHING_STORED, 1)
+                .execute());
     }
 
     void longListOfInputs()

@@ -5,6 +5,7 @@
 #include <quorl/debruijn/impl/Navigator.hpp>
 #include <quorl/kmer/impl/StepGroup.hpp>
 #include <quorl/system/impl/ThreadObject.hpp>
+#include <quorl/tools/storage/impl/LockHDF5.hpp>
 
 #include <algorithm>
 #include <vector>
@@ -63,6 +64,7 @@ void BranchingAlgorithm<span>::execute()
 {
     if (_graph == nullptr || !_collection)
         throw system::Exception("the branching step needs a graph and a collection");
+    tools::storage::impl::LockHDF5::refuseHolder("find the branching nodes");
     STORED.refuseSecondRun<Count>(_storage);
     if (_hasRun)
         throw system::Exception("a branching step can be executed only once");

@@ -1,6 +1,7 @@
 #include <quorl/kmer/impl/BloomAlgorithm.hpp>
 
 #include <quorl/kmer/impl/BloomBuilder.hpp>
+#include <quorl/tools/storage/impl/LockHDF5.hpp>
 #include <quorl/tools/storage/impl/StorageTools.hpp>
 
 namespace quorl::core::kmer::impl
@@ -31,6 +32,7 @@ void BloomAlgorithm<span>::execute()
 {
     if (!_solidKmers)
         throw system::Exception("the Bloom step has no solid k-mers to read");
+    tools::storage::impl::LockHDF5::refuseHolder("fill a Bloom filter");
 
     const std::uint64_t nbKmers = countItems(*_solidKmers);
     const auto kmers = withProgress(_solidKmers->iterator(), nbKmers, "Bloom: read solid kmers                ");

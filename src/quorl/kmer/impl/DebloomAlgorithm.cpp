@@ -14,6 +14,7 @@
 #include <quorl/tools/misc/Range.hpp>
 #include <quorl/tools/misc/impl/Properties.hpp>
 #include <quorl/tools/storage/impl/CollectionFile.hpp>
+#include <quorl/tools/storage/impl/LockHDF5.hpp>
 #include <quorl/tools/storage/impl/StorageTools.hpp>
 
 #include <algorithm>
@@ -129,6 +130,7 @@ void DebloomAlgorithm<span>::execute()
 {
     if (!_solidKmers)
         throw system::Exception("the debloom step has no solid k-mers to read");
+    tools::storage::impl::LockHDF5::refuseHolder("run the debloom step");
     STORED.refuseSecondRun<Type>(_storage);
 
     const Ref<IProperties> criticalStats = new tools::misc::impl::Properties;

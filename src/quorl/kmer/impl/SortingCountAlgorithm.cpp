@@ -8,6 +8,7 @@
 #include <quorl/system/impl/System.hpp>
 #include <quorl/tools/math/NativeInt.hpp>
 #include <quorl/tools/misc/impl/Histogram.hpp>
+#include <quorl/tools/storage/impl/LockHDF5.hpp>
 
 #include <algorithm>
 
@@ -96,6 +97,7 @@ void SortingCountAlgorithm<span>::execute()
 {
     if (!_state.bank)
         throw system::Exception("the k-mer counting has no bank to read");
+    tools::storage::impl::LockHDF5::refuseHolder("count k-mers");
     if (_state.threshold > PartitionsCommand<span>::MAX_THRESHOLD)
         throw system::Exception("an abundance threshold of %llu is above %llu, the largest count of a k-mer",
                                 static_cast<unsigned long long>(_state.threshold),

@@ -18,9 +18,9 @@ public:
 
     /// The lock itself, for a program that also calls HDF5 directly. It is recursive, so its holder may use a storage
     /// and reopen a graph in its own thread. Its holder must not start work that other threads do with HDF5, since
-    /// they would wait for the lock while the holder waits for them: a graph build raises Exception at once, whereas
-    /// the counting, Bloom, debloom and branching steps, run on their own, would wait for ever. The library takes no
-    /// other lock while it holds this one.
+    /// they would wait for the lock while the holder waits for them: a graph build, and the counting, Bloom, debloom
+    /// and branching steps run on their own, raise Exception at once in its thread. The library takes no other lock
+    /// while it holds this one.
     static system::ISynchronizer* singleton();
 
     /// Throws Exception, which tells the work, when the calling thread holds the lock.
