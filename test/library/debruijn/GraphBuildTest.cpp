@@ -159,30 +159,35 @@ private:
 };
 
 /// Runs the build here and, on a thread of its own, the action as soon as a storage holds the file open for writing.
-/// The file comes early in a build, so the action comes in the midst of it.
+/// The file comes early in a build, so the action comes in the midst of it. A busy machine may hold the thread back
+/// until the build is done, and then the build runs again: a build that notices nothing succeeds every time.
 std::string failureWhenMeanwhile(const std::string& file, const std::function<void()>& action,
                                  const std::function<void()>& build)
 {
-    std::atomic<bool> isBuilt = false;
-    std::jthread watcher(
-        [&]
+    constexpr int NB_ATTEMPTS = 5;
+    for (int attempt = 0; attempt < NB_ATTEMPTS; ++attempt)
+    {
+        std::atomic<bool> isBuilt = false;
+        std::jthread watcher(
+            [&]
+            {
+                while (!isBuilt && !core::system::impl::isLockedForWriting(file))
+                    std::this_thread::yield();
+                if (!isBuilt)
+                    action();
+            });
+        try
         {
-            while (!isBuilt && !core::system::impl::isLockedForWriting(file))
-                std::this_thread::yield();
-            if (!isBuilt)
-                action();
-        });
-    std::string failure;
-    try
-    {
-        build();
+            build();
+        }
+        catch (const Exception& exception)
+        {
+            isBuilt = true;
+            return exception.getMessage();
+        }
+        isBuilt = true;
     }
-    catch (const Exception& exception)
-    {
-        failure = exception.getMessage();
-    }
-    isBuilt = true;
-    return failure;
+    return "";
 }
 
 } // namespace
@@ -431,7 +436,8 @@ public:
         std::filesystem::copy_file("g.h5", "fixed/g.h5");
         {
             const Unremovable fixed("fixed/g.h5");
-            ASSERT_FAILS_WITH("unable to remove file fixed/g.h5 (", graphOf(_reads, K, "-out fixed/g"));
+            if (fixed.isEffective())
+                ASSERT_FAILS_WITH("unable to remove file fixed/g.h5 (", graphOf(_reads, K, "-out fixed/g"));
         }
         CPPUNIT_ASSERT(readFile("fixed/g.h5") == oldGraph);
     }
@@ -539,9 +545,16 @@ public:
         {
             for (const bool replaces : {false, true})
             {
-                writeFile("other.h5", "another file");
                 const auto action = [&]
-                { replaces ? std::filesystem::rename("other.h5", file) : (void)std::filesystem::remove(file); };
+                {
+                    if (!replaces)
+                        std::filesystem::remove(file);
+                    else
+                    {
+                        writeFile("other.h5", "another file");
+                        std::filesystem::rename("other.h5", file);
+                    }
+                };
                 const auto build = [&] { graphOf(_reads, K, "-out g -solid-kmers-out solid"); };
                 ASSERT_HOLDS(failureWhenMeanwhile(file, action, build),
                              file + " (it was removed or replaced by another file");

@@ -127,6 +127,8 @@ public:
         {
             const Unremovable graph("fixed/s.h5"), autoRemoved("fixed/auto.h5"), noise("fixed/noise.h5"),
                 itemFile("fixed/tmp.c");
+            if (!graph.isEffective())
+                return;
             StorageFactory factory(STORAGE_HDF5);
             ASSERT_FAILS_WITH("unable to remove file fixed/s.h5 (", factory.create("fixed/s", true, false));
             ASSERT_FAILS_WITH("unable to remove file fixed/noise.h5 (", factory.create("fixed/noise", true, false));

@@ -9,6 +9,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <numeric>
 
@@ -65,6 +66,8 @@ public:
     {
         if (setImmutable(true))
             return;
+        // Root passes through the rights of a folder.
+        _isEffective = geteuid() != 0;
         _folder = _path.parent_path();
         _permissions = std::filesystem::status(_folder).permissions();
         std::filesystem::permissions(_folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
@@ -80,6 +83,14 @@ public:
 
     Unremovable(const Unremovable&) = delete;
     Unremovable& operator=(const Unremovable&) = delete;
+
+    /// False where neither way is open to this process, which then says so on the standard error.
+    bool isEffective() const
+    {
+        if (!_isEffective)
+            std::fprintf(stderr, "not tried: %s cannot be made unremovable here\n", _path.c_str());
+        return _isEffective;
+    }
 
 private:
     bool setImmutable(bool isImmutable) const
@@ -97,6 +108,7 @@ private:
     std::filesystem::path _path;
     std::filesystem::path _folder;
     std::filesystem::perms _permissions = std::filesystem::perms::none;
+    bool _isEffective = true;
 };
 
 } // namespace quorl::tests
