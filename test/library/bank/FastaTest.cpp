@@ -49,6 +49,8 @@ class FastaTest : public FolderFixture
                  {"no header\n", "", ""},
                  {"before\n>a b\tc\nAC\n\nGT\n>d\nn", "a b\tc|ACGT|;d|n|;", "a|ACGT|;d|n|;"},
                  {"> a\n A>C@\n>b", " a| A>C@|;b||;", "| A>C@|;b||;"},
+                 {">a\nAC \t\nGT\r \n\t\n>b\nA C \n@c\nACGT\t\n+\nIIIII\n", "a|ACGT|;b|A C|;c|ACGT|IIIII;",
+                  "a|ACGT|;b|A C|;c|ACGT|IIIII;"},
                  {">a\n>b c\n>", "a||;b c||;", "a||;b||;"},
                  {">a\r\n\r\nA\r\n\r\nC\r\n>\r\nG\r\n\r", "a|AC|;|G|;", "a|AC|;|G|;"},
                  {"@a b\nAC\nG\n+a\n@+\n>\n@c\nT\n+\n+", "a b|ACG|@+>;c|T|+;", "a|ACG|@+>;c|T|+;"},

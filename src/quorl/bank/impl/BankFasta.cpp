@@ -68,7 +68,11 @@ bool readLetters(buffered_file_t& file, std::string& letters)
     {
         if (bytes.front() == '+')
             return true;
+        const std::size_t before = letters.size();
         buffered_gets(file, letters, nullptr, true, true);
+        // Blanks that an editor left at the end of a line would be taken for nucleotides that no read holds.
+        while (letters.size() > before && isWhiteSpace(letters.back()))
+            letters.pop_back();
     }
     return false;
 }
