@@ -437,7 +437,13 @@ public:
         {
             const Unremovable fixed("fixed/g.h5");
             if (fixed.isEffective())
-                ASSERT_FAILS_WITH("unable to remove file fixed/g.h5 (", graphOf(_reads, K, "-out fixed/g"));
+            {
+                ASSERT_FAILS_WITH("unable to create fixed/g.h5 (", graphOf(_reads, K, "-out fixed/g"));
+                // Found before the first output is replaced.
+                ASSERT_FAILS_WITH("unable to create fixed/g.h5 (",
+                                  graphOf(_reads, K, "-out g -solid-kmers-out fixed/g"));
+                CPPUNIT_ASSERT(readFile("g.h5") == oldGraph);
+            }
         }
         CPPUNIT_ASSERT(readFile("fixed/g.h5") == oldGraph);
     }

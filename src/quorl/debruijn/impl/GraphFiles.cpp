@@ -3,6 +3,9 @@
 #include <quorl/system/impl/System.hpp>
 #include <quorl/tools/storage/impl/StorageHDF5Factory.hpp>
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
 
 namespace quorl::core::debruijn::impl
@@ -23,10 +26,15 @@ fs::path resolve(const std::string& path)
     return fs::weakly_canonical(fs::absolute(path, ignored), ignored);
 }
 
-/// The files need not exist yet.
+/// The files need not exist yet. One folder may have two names that no link tells, through a mount.
 void refuseSameFile(const std::string& first, const std::string& second)
 {
-    if (const fs::path resolved = resolve(first); !resolved.empty() && resolved == resolve(second))
+    const fs::path resolved = resolve(first);
+    const fs::path other = resolve(second);
+    std::error_code ignored;
+    if (!resolved.empty() &&
+        (resolved == other || (resolved.filename() == other.filename() &&
+                               fs::equivalent(resolved.parent_path(), other.parent_path(), ignored))))
         throw system::Exception("two outputs of the graph would be the same file: %s and %s", first.c_str(),
                                 second.c_str());
 }
@@ -42,8 +50,14 @@ void refuseBadOutput(bank::IBank& bank, const std::string& path)
         throw system::Exception("unable to create %s: a folder has that name", path.c_str());
     if (error == std::errc::filename_too_long)
         throw system::Exception("unable to create a file (%s): %s", error.message().c_str(), path.c_str());
-    if (const fs::path folder = fs::path(path).parent_path(); !folder.empty() && !fs::is_directory(folder, error))
+    const fs::path folder = fs::path(path).parent_path();
+    if (!folder.empty() && !fs::is_directory(folder, error))
         throw system::Exception("unable to create %s: there is no folder %s", path.c_str(), folder.c_str());
+    // A folder on a read-only mount, or an older file that is immutable: the older files of the build are still whole
+    // now. The rights of the file itself do not matter, since it is removed.
+    if (access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) != 0 ||
+        (access(path.c_str(), W_OK) != 0 && (errno == EPERM || errno == EROFS)))
+        throw system::ExceptionErrno("unable to create %s", path.c_str());
 }
 
 /// The check comes again when the storage is made, but then the bank has been read.
