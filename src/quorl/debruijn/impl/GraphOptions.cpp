@@ -39,14 +39,12 @@ Number numberOf(const IProperties& options, const char* key, std::int64_t minimu
     const std::string text = options.getStr(key);
     std::int64_t number = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (error == std::errc::result_out_of_range)
-        throw system::Exception("bad value '%s' for %s: it is too large", text.c_str(), key);
-    if (error != std::errc() || end != text.data() + text.size())
+    if (error == std::errc::invalid_argument || end != text.data() + text.size())
         throw system::Exception("bad value '%s' for %s: it must be a decimal whole number", text.c_str(), key);
-    if (number < minimum)
+    if (error == std::errc() && number < minimum)
         throw system::Exception("bad value '%s' for %s: it must be a number of at least %lld", text.c_str(), key,
                                 static_cast<long long>(minimum));
-    if (!std::in_range<Number>(number))
+    if (error != std::errc() || !std::in_range<Number>(number))
         throw system::Exception("bad value '%s' for %s: it is too large", text.c_str(), key);
     return static_cast<Number>(number);
 }
