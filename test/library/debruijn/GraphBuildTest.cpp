@@ -9,6 +9,7 @@
 #include <quorl/kmer/impl/DebloomAlgorithm.hpp>
 #include <quorl/kmer/impl/SortingCountAlgorithm.hpp>
 #include <quorl/system/impl/FileLock.hpp>
+#include <quorl/tools/storage/impl/FileHDF5.hpp>
 #include <quorl/tools/storage/impl/Storage.hpp>
 
 #include <hdf5.h>
@@ -540,6 +541,9 @@ public:
             const Writer writer("g");
             const std::string written = readFile("g.h5");
             ASSERT_FAILS_WITH("g.h5" + refusal, graphOf(_reads, K, "-out g"));
+            CPPUNIT_ASSERT(readFile("g.h5") == written);
+            // Nor is it truncated by a storage that finds it where it has just removed an older one.
+            ASSERT_FAILS_WITH("unable to create file g.h5", FileHDF5("g.h5", FileHDF5::CREATE));
             CPPUNIT_ASSERT(readFile("g.h5") == written);
         }
 

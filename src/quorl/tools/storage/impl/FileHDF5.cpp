@@ -28,8 +28,10 @@ FileHDF5::FileHDF5(std::string path, Access access) : _path(std::move(path)), _a
     operation.check(H5Pset_relax_file_integrity_checks(settings, H5F_RFIC_UNUSUAL_NUM_UNUSED_NUMERIC_BITS));
 #endif
 
+    // A file that came meanwhile, made by another build between the removal of the older one and this, would be
+    // truncated while that build writes it.
     _id = operation.own(isReadOnly() ? H5Fopen(_path.c_str(), H5F_ACC_RDONLY, settings)
-                                     : H5Fcreate(_path.c_str(), H5F_ACC_TRUNC, H5P_DEFAULT, settings));
+                                     : H5Fcreate(_path.c_str(), H5F_ACC_EXCL, H5P_DEFAULT, settings));
     const int descriptor = getDescriptor();
     if (!isReadOnly())
         system::impl::lockForWriting(descriptor, _path);

@@ -22,7 +22,7 @@ public:
         /// An existing file.
         READ_ONLY,
 
-        /// An empty file, which replaces any of that name.
+        /// An empty file, where no file has that name: one that has it, a link too, is refused and left as it is.
         CREATE
     };
 
