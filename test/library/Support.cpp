@@ -2,6 +2,7 @@
 
 #include <quorl/system/impl/Stream.hpp>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -116,6 +117,31 @@ void writeFile(const std::string& path, const std::string& content)
     std::ofstream file(path, std::ios::binary);
     file << content << std::flush;
     CPPUNIT_ASSERT_MESSAGE("cannot write " + path, file.good());
+}
+
+pid_t startProcess(const std::function<void()>& action)
+{
+    const pid_t child = fork();
+    CPPUNIT_ASSERT(child >= 0);
+    if (child != 0)
+        return child;
+
+    try
+    {
+        action();
+        _exit(0);
+    }
+    catch (...)
+    {
+        _exit(1);
+    }
+}
+
+int statusOf(pid_t child)
+{
+    int status = 0;
+    CPPUNIT_ASSERT(waitpid(child, &status, 0) == child);
+    return status;
 }
 
 std::set<std::string> filesHere()

@@ -7,6 +7,7 @@
 #include <quorl/tools/designpattern/IteratorListener.hpp>
 
 #include <sys/resource.h>
+#include <sys/types.h>
 
 #include <concepts>
 #include <cstdio>
@@ -50,6 +51,12 @@ std::string outputOf(std::FILE* stream, const std::function<void()>& action);
 
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& content);
+
+/// Runs the action in a new process, which exits with 0 unless the action throws.
+pid_t startProcess(const std::function<void()>& action);
+
+/// Waits for the process to end, and returns its status as `waitpid` gives it.
+int statusOf(pid_t child);
 
 /// The names in the working directory.
 std::set<std::string> filesHere();

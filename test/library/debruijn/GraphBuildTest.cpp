@@ -97,32 +97,6 @@ void damageCopyOf(const std::string& path, const std::function<herr_t(hid_t)>& d
     CPPUNIT_ASSERT(H5Fclose(file) >= 0);
 }
 
-/// Runs the action in a new process, which exits with 0 unless the action throws.
-pid_t startProcess(const std::function<void()>& action)
-{
-    const pid_t child = fork();
-    CPPUNIT_ASSERT(child >= 0);
-    if (child != 0)
-        return child;
-
-    try
-    {
-        action();
-        _exit(0);
-    }
-    catch (...)
-    {
-        _exit(1);
-    }
-}
-
-int statusOf(pid_t child)
-{
-    int status = 0;
-    CPPUNIT_ASSERT(waitpid(child, &status, 0) == child);
-    return status;
-}
-
 /// A process that holds a storage open for writing until it is killed, with the object.
 class Writer
 {

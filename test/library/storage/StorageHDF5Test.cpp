@@ -5,7 +5,6 @@
 #include <hdf5.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <csignal>
 #include <mutex>
@@ -157,7 +156,7 @@ public:
         const std::string refusal =
             "unable to replace file s.h5 (it is held open for writing by a build that still runs";
         ASSERT_FAILS_WITH(refusal, replace());
-        CPPUNIT_ASSERT_EQUAL(0, statusOfChild([&] { ASSERT_FAILS_WITH(refusal, replace()); }));
+        CPPUNIT_ASSERT_EQUAL(0, statusOf(startProcess([&] { ASSERT_FAILS_WITH(refusal, replace()); })));
         CPPUNIT_ASSERT(readFile("s.h5") == content && filesHere() == std::set<std::string>{"s.h5"});
         CPPUNIT_ASSERT(Ref<Storage>(reopenedStorage())->getRoot().getProperty("key") == "first");
 
@@ -173,13 +172,12 @@ public:
         removed->flush();
 
         // A killed writer leaves no hold on its file.
-        const pid_t killed = fork();
-        if (killed == 0)
+        const auto killed = [&]
         {
             replace()->getRoot().addProperty("key", "killed");
             raise(SIGKILL);
-        }
-        CPPUNIT_ASSERT(killed > 0 && waitpid(killed, nullptr, 0) == killed);
+        };
+        CPPUNIT_ASSERT(WIFSIGNALED(statusOf(startProcess(killed))));
         CPPUNIT_ASSERT(Ref<Storage>(reopenedStorage())->getRoot().getProperty("key") == "killed");
         replace()->getRoot().addProperty("key", "after");
     }
@@ -345,27 +343,6 @@ public:
     }
 
 private:
-    /// The exit status of a new process that runs the action: 0 unless the action throws.
-    static int statusOfChild(const std::function<void()>& action)
-    {
-        const pid_t child = fork();
-        if (child == 0)
-        {
-            try
-            {
-                action();
-                _exit(0);
-            }
-            catch (...)
-            {
-                _exit(1);
-            }
-        }
-        int status = -1;
-        CPPUNIT_ASSERT(child > 0 && waitpid(child, &status, 0) == child);
-        return status;
-    }
-
     template <std::size_t N>
     static void addWidth(Group& group)
     {
