@@ -32,11 +32,16 @@ PinnedPath::PinnedPath(const std::string& path, int descriptor) : _absolute(abso
         _identity = std::pair(status.st_dev, status.st_ino);
 }
 
+void removeFile(const std::string& path)
+{
+    if (System::file().remove(path) != 0 && errno != ENOENT)
+        throw ExceptionErrno("unable to remove file %s", path.c_str());
+}
+
 void PinnedPath::remove()
 {
-    // A file that is gone already is no failure.
-    if (_identity && identify() == _identity && System::file().remove(_absolute) != 0 && errno != ENOENT)
-        throw ExceptionErrno("unable to remove file %s", _absolute.c_str());
+    if (_identity && identify() == _identity)
+        removeFile(_absolute);
     _identity.reset();
 }
 

@@ -9,6 +9,10 @@
 namespace quorl::core::system::impl
 {
 
+/// Deletes the file that the path names; one that is gone already is no failure. Throws ExceptionErrno when the system
+/// refuses.
+void removeFile(const std::string& path);
+
 /// Remembers which file a path leads to, so that this file and no other is removed later, and so that its writer can
 /// learn that another file has taken the name: by then the working directory may have changed, or the file have been
 /// removed or replaced.

@@ -1,8 +1,7 @@
 #include <quorl/tools/storage/impl/StorageHDF5.hpp>
 
+#include <quorl/system/impl/PinnedPath.hpp>
 #include <quorl/system/impl/System.hpp>
-
-#include <cerrno>
 
 namespace quorl::core::tools::storage::impl
 {
@@ -18,8 +17,7 @@ Ref<FileHDF5> openOrCreate(const std::string& path, bool deleteIfExists)
     {
         StorageHDF5Factory::refuseIfWritten(path);
         // Else the older file would be opened in place of a new one.
-        if (System::file().remove(path) != 0 && errno != ENOENT)
-            throw system::ExceptionErrno("unable to remove file %s", path.c_str());
+        system::impl::removeFile(path);
     }
     return new FileHDF5(path, System::file().doesExist(path) ? FileHDF5::READ_ONLY : FileHDF5::CREATE);
 }
