@@ -81,10 +81,10 @@ std::string describe(const Node& node, std::size_t k)
     return storedLetters(node, k) + (node.strand == STRAND_FORWARD ? "+" : "-") + std::to_string(node.abundance);
 }
 
-/// The same text for the neighbour that reads so.
+/// The same text for the neighbour that reads so. A k-mer that is its own reverse complement is on the forward strand.
 std::string describe(const std::string& kmer)
 {
-    return canonicalOf(kmer) + (comesBefore(kmer, reverseComplement(kmer)) ? "+0" : "-0");
+    return canonicalOf(kmer) + (comesBefore(reverseComplement(kmer), kmer) ? "-0" : "+0");
 }
 
 template <typename Items, typename Describe>

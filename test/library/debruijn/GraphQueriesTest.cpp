@@ -102,6 +102,17 @@ public:
         ASSERT_FAILS_WITH("no kmer of size 5", graph.buildNode(packed, 2));
         ASSERT_FAILS_WITH("no kmer of size 5",
                           graph.buildNode(packed, std::numeric_limits<std::size_t>::max() / 4 + 1));
+
+        // Any letter reads as in a read, and a node of a longer k of the same width as the last k letters of its value.
+        const Graph bubble = graphOf(BUBBLE, 7);
+        const Node own = nodeOf(bubble, "GGCGCTC");
+        for (const Node& same :
+             {nodeOf(bubble, "ggcgctc"), nodeOf(bubble, "GGCGRTC"), nodeOf(Graph(11), "TTTTGGCGCTC")})
+        {
+            assertText("GGCGCTC", bubble.toString(same));
+            CPPUNIT_ASSERT(bubble.contains(same));
+            assertText(textOf(bubble, bubble.getNodes(own, DIR_ALL)), textOf(bubble, bubble.getNodes(same, DIR_ALL)));
+        }
     }
 
     void reversal()
@@ -145,21 +156,34 @@ public:
         CPPUNIT_ASSERT_EQUAL(0, graph.queryAbundance(node));
     }
 
+    /// A k-mer that is its own reverse complement is on the forward strand wherever a node is made of it.
     void strandOfAPalindrome()
     {
-        const Graph graph = graphOf({"AACGT"}, 4);
+        const Graph graph = graphOf({"TACGTA"}, 4);
         const Node palindrome = nodeOf(graph, "ACGT");
-        CPPUNIT_ASSERT(palindrome.strand == STRAND_FORWARD);
-        CPPUNIT_ASSERT(graph.getNodes(nodeOf(graph, "AACG"), DIR_OUTCOMING)[0].strand == STRAND_REVCOMP);
+        const Node before = nodeOf(graph, "TACG");
+        const Node after = nodeOf(graph, "CGTA");
+        bool exists = false;
 
-        const auto strandOfMutant = [&](const Node& node)
+        std::vector<Node> made = {palindrome,
+                                  graph.getNodes(before, DIR_OUTCOMING)[0],
+                                  graph.getEdges(after, DIR_INCOMING)[0].to,
+                                  graph.getNode(graph.reverse(after), DIR_OUTCOMING, NUCL_T, exists),
+                                  graph.getNodesCouple(before, before, DIR_OUTCOMING)[0].first,
+                                  graph.getEdgeValues(before.kmer)[0].to};
+        for (const Node& node : {palindrome, graph.reverse(palindrome), nodeOf(graph, "TCGT")})
+            made.push_back(graph.mutate(node, 0, 0)[0]);
+        Graph::Iterator<Node> path = graph.getSimpleNodeIterator(before, DIR_OUTCOMING);
+        path.first();
+        made.push_back(*path);
+
+        for (std::size_t i = 0; i < made.size(); ++i)
         {
-            const Graph::Vector<Node> mutants = graph.mutate(node, 0, 0);
-            CPPUNIT_ASSERT(mutants.size() > 0 && mutants[0].kmer == palindrome.kmer);
-            return mutants[0].strand;
-        };
-        CPPUNIT_ASSERT(strandOfMutant(palindrome) == STRAND_REVCOMP);
-        CPPUNIT_ASSERT(strandOfMutant(graph.reverse(palindrome)) == STRAND_FORWARD);
+            const std::string context = "node " + std::to_string(i);
+            CPPUNIT_ASSERT_MESSAGE(context, made[i].kmer == palindrome.kmer);
+            CPPUNIT_ASSERT_MESSAGE(context, made[i].strand == STRAND_FORWARD);
+        }
+        CPPUNIT_ASSERT(exists);
     }
 
     void couples()

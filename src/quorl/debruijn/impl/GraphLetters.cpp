@@ -35,10 +35,10 @@ AnyNode onOtherStrand(AnyNode node)
 
 Node Graph::buildNode(const Data& data, std::size_t offset) const
 {
-    const auto query = [&](const auto& navigator)
+    const auto query = [&]<std::size_t span>(const Navigator<span>& navigator)
     {
         const auto read = navigator.model().getKmer(data, positionOfByte(data, offset));
-        return Node(read.value(), read.value() == read.forward() ? STRAND_FORWARD : STRAND_REVCOMP);
+        return navigator.nodeOf({read.forward(), read.revcomp()});
     };
     return navigate(*_data, query);
 }
@@ -81,9 +81,7 @@ Graph::Vector<Node> Graph::mutate(const Node& node, std::size_t position, int mo
             const auto mutant = navigator.readingOf(reading.forward ^ (Type(current ^ letter) << shift));
             if ((mode != 0 && letter <= current) || !navigator.holds(mutant))
                 continue;
-            // The two forms differ only in the strand of a mutant that is its own reverse complement.
-            nodes.push_back(node.strand == STRAND_FORWARD ? navigator.nodeOf(mutant)
-                                                          : reverse(navigator.nodeOf(mutant.flipped())));
+            nodes.push_back(navigator.nodeOf(mutant));
         }
         return nodes;
     };

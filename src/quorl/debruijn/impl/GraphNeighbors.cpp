@@ -96,7 +96,8 @@ bool Graph::isEdge(const Node& node, const Node& other) const
 
 bool Graph::contains(const Node& node) const
 {
-    return navigate(*_data, [&](const auto& navigator) { return navigator.holds(navigator.valueOf(node)); });
+    // By the reading, as the other queries take a node, and not by the value, which may be another k's.
+    return navigate(*_data, [&](const auto& navigator) { return navigator.holds(navigator.readingOf(node)); });
 }
 
 int Graph::queryAbundance(const Node& /*node*/) const

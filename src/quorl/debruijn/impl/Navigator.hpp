@@ -62,11 +62,12 @@ public:
         return node.strand == kmer::STRAND_FORWARD ? stored : stored.flipped();
     }
 
-    /// The node that reads so. A k-mer that is its own reverse complement gets the reverse strand.
+    /// The node that reads so. A k-mer that is its own reverse complement gets the forward strand, as it does from the
+    /// model, so that a node is the same however it was reached.
     static Node nodeOf(const Reading& reading)
     {
         return Node(canonicalOf(reading),
-                    reading.forward < reading.reversed ? kmer::STRAND_FORWARD : kmer::STRAND_REVCOMP);
+                    reading.forward <= reading.reversed ? kmer::STRAND_FORWARD : kmer::STRAND_REVCOMP);
     }
 
     /// What the unused slots of a result hold: unlike a default node, it has the width of this graph.
