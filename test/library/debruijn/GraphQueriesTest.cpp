@@ -56,6 +56,8 @@ class GraphQueriesTest : public FolderFixture
     QUORL_CHECK(neighborsOfASet);
     QUORL_CHECK(listings);
     QUORL_CHECK(copies);
+    QUORL_CHECK(copiesOfAnIterator);
+    QUORL_CHECK(iteratorsOutliveTheirGraph);
     QUORL_CHECK(twoWidthsSideBySide);
     QUORL_CHECK(impossibleQueries);
     CPPUNIT_TEST_SUITE_END();
@@ -273,8 +275,8 @@ public:
             CPPUNIT_ASSERT(!endless.isDone());
     }
 
-    /// Batches of any size, and the threads of a dispatcher, take the items that the steps take. A path starts from
-    /// where it stands, so each walk has a fresh one.
+    /// Batches of any size, and the threads of a dispatcher, take the items that the steps take, whatever the caller
+    /// does with its vector between two batches. A path starts from where it stands, so each walk has a fresh one.
     template <typename Item>
     void assertWalkedInBatches(const Graph& graph, const std::function<Graph::Iterator<Item>()>& pathOf,
                                std::size_t length)
@@ -283,21 +285,38 @@ public:
         const std::vector<Item> expected = itemsOf(stepped);
         CPPUNIT_ASSERT_EQUAL(length, expected.size());
 
-        for (const std::size_t batchSize : {1, 7, 64, 1000})
+        const Item stranger = expected.front();
+        const struct
         {
-            const std::string context = "batches of " + std::to_string(batchSize);
-            Graph::Iterator<Item> path = pathOf();
-            std::vector<Item> items;
-            std::vector<Item> batch(batchSize);
-            // Bounded, since a walk that loses its way may circle for ever.
-            for (bool more = true; more && items.size() <= length;)
+            const char* name;
+            std::function<void(std::vector<Item>&, std::size_t)> renew;
+        } uses[] = {
+            {"the same vector", [](std::vector<Item>&, std::size_t) {}},
+            {"a new vector", [](std::vector<Item>& batch, std::size_t size) { std::vector<Item>(size).swap(batch); }},
+            {"an emptied vector",
+             [](std::vector<Item>& batch, std::size_t size) { batch.clear(), batch.resize(size); }},
+            {"changed items", [&](std::vector<Item>& batch, std::size_t size)
+             { batch.resize(size), std::ranges::fill(batch, stranger); }},
+        };
+        for (const auto& use : uses)
+        {
+            for (const std::size_t batchSize : {1, 7, 64, 1000})
             {
-                more = path.get(batch);
-                items.insert(items.end(), batch.begin(), batch.end());
-                if (!batch.empty())
-                    CPPUNIT_ASSERT_EQUAL_MESSAGE(context, graph.toString(batch.back()), graph.toString(path.item()));
+                const std::string context = use.name + (", batches of " + std::to_string(batchSize));
+                Graph::Iterator<Item> path = pathOf();
+                std::vector<Item> items;
+                std::vector<Item> batch(batchSize);
+                // Bounded, since a walk that loses its way may circle for ever.
+                for (bool more = true; more && items.size() <= length; use.renew(batch, batchSize))
+                {
+                    more = path.get(batch);
+                    items.insert(items.end(), batch.begin(), batch.end());
+                    if (!batch.empty())
+                        CPPUNIT_ASSERT_EQUAL_MESSAGE(context, graph.toString(batch.back()),
+                                                     graph.toString(path.item()));
+                }
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(context, textOf(graph, expected), textOf(graph, items));
             }
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(context, textOf(graph, expected), textOf(graph, items));
         }
 
         std::mutex lock;
@@ -404,6 +423,95 @@ public:
         assigned.remove();
         CPPUNIT_ASSERT(filesHere() == std::set<std::string>{"dummy.h5"});
         CPPUNIT_ASSERT(abundancesListed(assigned.getNodes(), 40) == countByStrings({read}, 40));
+    }
+
+    /// A batch through a copy, as a function that takes the iterator by value does.
+    template <typename Item>
+    static bool batchOfACopy(Graph::Iterator<Item> copy, std::vector<Item>& batch)
+    {
+        return copy.get(batch);
+    }
+
+    /// Copies share one walk: each goes on where any of them stopped, by steps or by batches.
+    template <typename Item>
+    void assertCopiesShareTheWalk(const Graph& graph, const std::string& name,
+                                  const std::function<Graph::Iterator<Item>()>& listing)
+    {
+        Graph::Iterator<Item> fresh = listing();
+        const std::vector<Item> expected = itemsOf(fresh);
+        CPPUNIT_ASSERT_MESSAGE(name, expected.size() >= 10);
+
+        Graph::Iterator<Item> original = listing();
+        std::vector<Item> items;
+        for (bool more = true; more && items.size() <= expected.size();)
+        {
+            std::vector<Item> batch(7);
+            more = batchOfACopy(original, batch);
+            items.insert(items.end(), batch.begin(), batch.end());
+        }
+        CPPUNIT_ASSERT_EQUAL_MESSAGE(name, textOf(graph, expected), textOf(graph, items));
+
+        Graph::Iterator<Item> stepped = listing();
+        Graph::Iterator<Item> copy = stepped;
+        std::vector<Item> batch(3);
+        CPPUNIT_ASSERT(batchOfACopy(stepped, batch));
+        items.assign(batch.begin(), batch.end());
+        copy.next();
+        items.push_back(stepped.item());
+        CPPUNIT_ASSERT(batchOfACopy(copy, batch) && !stepped.isDone() && copy.rank() == stepped.rank());
+        items.insert(items.end(), batch.begin(), batch.end());
+        stepped.next();
+        items.push_back(copy.item());
+        CPPUNIT_ASSERT_EQUAL_MESSAGE(name, textOf(graph, std::span(expected).first(8)), textOf(graph, items));
+    }
+
+    void copiesOfAnIterator()
+    {
+        const std::string read = randomLetters(200, 6);
+        Reads reads = sampleReads(60, 3);
+        reads.push_back(read);
+        const Graph graph = graphOf(reads, 21);
+        const Graph unstored = graphOf(reads, 21, "-branching-nodes none -out unstored");
+        const Node start = nodeOf(graph, read.substr(0, 21));
+
+        assertCopiesShareTheWalk<Node>(graph, "nodes", [&] { return graph.getNodes(); });
+        assertCopiesShareTheWalk<BranchingNode>(graph, "stored", [&] { return graph.getBranchingNodes(); });
+        assertCopiesShareTheWalk<BranchingNode>(graph, "filtered", [&] { return unstored.getBranchingNodes(); });
+        assertCopiesShareTheWalk<Node>(graph, "node path",
+                                       [&] { return graph.getSimpleNodeIterator(start, DIR_OUTCOMING); });
+        assertCopiesShareTheWalk<Edge>(graph, "edge path",
+                                       [&] { return graph.getSimpleEdgeIterator(start, DIR_OUTCOMING); });
+    }
+
+    /// An iterator walks the graph that it was asked of, after the graph object has gone or become another.
+    template <typename Item>
+    void assertKeepsItsGraph(const std::string& name, const std::function<Graph::Iterator<Item>(const Graph&)>& listing)
+    {
+        Graph graph("one");
+        const Graph printer(graph.getKmerSize());
+        Graph::Iterator<Item> own = listing(graph);
+        const std::string expected = textOf(printer, itemsOf(own));
+
+        Graph::Iterator<Item> ofACopy = listing(Graph(graph));
+        Graph::Iterator<Item> ofTheObject = listing(graph);
+        graph = Graph(std::string("other"));
+        CPPUNIT_ASSERT_EQUAL_MESSAGE(name, expected, textOf(printer, itemsOf(ofACopy)));
+        CPPUNIT_ASSERT_EQUAL_MESSAGE(name, expected, textOf(printer, itemsOf(ofTheObject)));
+    }
+
+    void iteratorsOutliveTheirGraph()
+    {
+        const std::string read = randomLetters(200, 6);
+        graphOf({read}, 21, "-branching-nodes none -out one");
+        graphOf(sampleReads(60, 3), 21, "-out other");
+        const auto startOf = [&](const Graph& graph) { return nodeOf(graph, read.substr(0, 21)); };
+
+        assertKeepsItsGraph<Node>("nodes", [](const Graph& graph) { return graph.getNodes(); });
+        assertKeepsItsGraph<BranchingNode>("branching", [](const Graph& graph) { return graph.getBranchingNodes(); });
+        assertKeepsItsGraph<Node>("node path", [&](const Graph& graph)
+                                  { return graph.getSimpleNodeIterator(startOf(graph), DIR_OUTCOMING); });
+        assertKeepsItsGraph<Edge>("edge path", [&](const Graph& graph)
+                                  { return graph.getSimpleEdgeIterator(startOf(graph), DIR_OUTCOMING); });
     }
 
     void twoWidthsSideBySide()

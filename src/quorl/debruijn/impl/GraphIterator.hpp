@@ -8,7 +8,9 @@
 namespace quorl::core::debruijn::impl
 {
 
-/// An iterator of a graph as a value, which its user need not release. Copies share one walk.
+/// An iterator of a graph as a value, which its user need not release. Copies share one walk: where it stands, its
+/// rank, its target and the progress of its batches, so that a step or a batch through any copy goes on from where the
+/// last one, through whichever copy, stopped. The walk keeps what it reads of the graph alive.
 template <typename Item>
 class GraphIterator : public tools::dp::ISmartIterator<Item>
 {
@@ -22,6 +24,9 @@ public:
     Item& item() override { return _iterator->item(); }
     void setItem(Item& target) override { _iterator->setItem(target); }
     std::size_t fill(std::span<Item> slots, bool restart) override { return _iterator->fill(slots, restart); }
+
+    /// Whether the walk has begun is known to the shared iterator, not to this copy.
+    bool get(std::vector<Item>& items) override { return _iterator->get(items); }
 
     void reset() override
     {

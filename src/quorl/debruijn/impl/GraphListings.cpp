@@ -18,11 +18,12 @@ ISmartIterator<Item>* listAs(tools::collections::Iterable<Count>& records)
     return new NodeIterator<Item, Count>(records);
 }
 
+/// Holds a copy of the graph, which shares its data, so that the listing outlives the graph object it was asked of.
 struct BranchingFilter
 {
     bool operator()(const Node& node) const { return graph.isBranching(node); }
 
-    const Graph& graph;
+    const Graph graph;
 };
 
 } // namespace

@@ -5,50 +5,35 @@
 namespace quorl::core::debruijn::impl
 {
 
-/// Walks a simple path as nodes or as edges. The current item is all that it knows of where it is.
+/// Walks a simple path as nodes or as edges. It keeps where it stands to itself, so that neither a target that the
+/// caller changes or lets go, nor the graph object that it was asked of, leads it astray.
 template <typename Item>
 class SimplePathIterator : public tools::dp::ISmartIterator<Item>
 {
 public:
-    /// The graph must outlive the iterator. The start is the item until `first`.
+    /// Shares the data of the graph, which keeps it alive. The start is the item until `first`.
     SimplePathIterator(const Graph& graph, const Item& start, Direction direction)
-        : _graph(graph), _direction(direction)
+        : _graph(graph), _direction(direction), _current(start)
     {
         *this->_item = start;
     }
 
+    /// Goes on from where the walk stands, which is the start only before any step.
     void first() override
     {
         _rank = 0;
-        _done = !step(item());
+        _done = !step();
     }
 
     void next() override
     {
         ++_rank;
-        if (!step(item()))
+        if (!step())
             _done = true;
     }
 
     bool isDone() override { return _done; }
     Item& item() override { return *this->_item; }
-
-    /// Each step starts from the current item, so every slot first takes the item that it follows.
-    std::size_t fill(std::span<Item> slots, bool restart) override
-    {
-        for (std::size_t i = 0; i < slots.size(); ++i)
-        {
-            slots[i] = item();
-            this->setItem(slots[i]);
-            if (restart && i == 0)
-                first();
-            else
-                next();
-            if (_done)
-                return i;
-        }
-        return slots.size();
-    }
 
     /// Always 0: only a walk can tell.
     std::uint64_t size() const override { return 0; }
@@ -57,6 +42,14 @@ public:
     std::uint64_t rank() const override { return _rank; }
 
 private:
+    /// Moves on and writes the new place into the target, or returns false where the path ends.
+    bool step()
+    {
+        const bool goesOn = step(_current);
+        *this->_item = _current;
+        return goesOn;
+    }
+
     bool step(Node& node) const
     {
         Edge edge{node, node};
@@ -69,8 +62,9 @@ private:
     /// The edge into a node where ways join becomes the item too, although it is not yielded.
     bool step(Edge& edge) const { return _graph.simplePathAvance(edge.to, _direction, edge) == Graph::PATH_GOES_ON; }
 
-    const Graph& _graph;
+    const Graph _graph;
     Direction _direction;
+    Item _current;
     std::uint64_t _rank = 0;
     bool _done = true;
 };

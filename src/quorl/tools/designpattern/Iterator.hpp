@@ -44,7 +44,9 @@ public:
 
     /// Fills the vector with the next batch of items, and stands on the last of them. At the end it shrinks the vector
     /// to the items that were left and returns false; further calls return false with an empty vector.
-    bool get(std::vector<Item>& items)
+    ///
+    /// An iterator whose copies share one walk passes the call on to it, so that a copy goes on where the others stand.
+    virtual bool get(std::vector<Item>& items)
     {
         if (_isStarted && isDone())
         {
