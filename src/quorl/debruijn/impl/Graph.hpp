@@ -31,9 +31,14 @@ struct GraphOptions;
 /// Unless the debloom kind is "none", the answers are exact for the solid k-mers and their neighbours, so a walk from a
 /// solid k-mer meets solid k-mers only. Any other k-mer may be taken for a node.
 ///
-/// A graph is a value whose copies share the data. Any number of threads may query it; an iterator belongs to one
-/// thread, and the graph must outlive it. A query throws Exception for a node of another width than the graph's, and
-/// when it needs the node container and the graph has none (the Bloom kind "none").
+/// A graph is a value whose copies share the data. Any number of threads may query it. An iterator belongs to one
+/// thread and keeps the data that it reads alive, so it goes on with this graph after the object is gone or assigned
+/// another. A query takes a node of another k of the same width as the last k letters of its value, on its strand. It
+/// throws Exception for a node of another width than the graph's, and when it needs the node container and the graph
+/// has none (the Bloom kind "none").
+///
+/// Every node that the graph makes of a k-mer that is its own reverse complement, which an even k allows, is on the
+/// forward strand, so that such a node is the same whichever query made it.
 ///
 /// Making a graph of a k-mer size sets the process-wide precision of Integer to its width. The graph's own results
 /// never depend on that precision.
@@ -142,14 +147,15 @@ public:
     /// True when the k-mer of `other`, on either strand, is a neighbour of the node.
     bool isEdge(const Node& node, const Node& other) const;
 
-    /// True when the node container accepts the node's k-mer.
+    /// True when the node container accepts the k-mer of the node's reading.
     bool contains(const Node& node) const;
 
     /// Always 0: a graph has no index of abundances. The listings carry them.
     int queryAbundance(const Node& node) const;
 
     /// The node that reads as the k letters from the byte `offset` of the data on, whether or not the graph holds it.
-    /// Throws Exception when the data is too short.
+    /// Letters are read as in the k-mers of a read: case is ignored, and any other letter reads as one of A, C, T and
+    /// G (N as G), although a build cuts its reads at each N. Throws Exception when the data is too short.
     Node buildNode(const tools::misc::Data& data, std::size_t offset = 0) const;
 
     /// A letter of the node's reading, counted from 0 at the left. Throws Exception for a position of k or more.
@@ -169,8 +175,9 @@ public:
     int simplePathAvance(const Node& node, Direction direction, kmer::Nucleotide& nt) const;
     int simplePathAvance(const Node& node, Direction direction) const;
 
-    /// They walk, item by item, the simple path that leaves the node, which is not yielded itself; the rank counts from
-    /// 0. Each step starts from the current item, so `first` does not go back. On a circular path they never end.
+    /// They walk the simple path that leaves the node, which is not yielded itself; the rank counts from 0. Each step
+    /// starts from where the walk stands, which the iterator keeps to itself: `first` does not go back, and neither a
+    /// target that the caller changes nor the vector of a batch moves it. On a circular path they never end.
     Iterator<Node> getSimpleNodeIterator(const Node& node, Direction direction) const;
     Iterator<Edge> getSimpleEdgeIterator(const Node& node, Direction direction) const;
 
