@@ -10,14 +10,14 @@ namespace quorl::core::system
 
 Exception::Exception(const char* format, ...)
 {
-    QUORL_FORMAT_ARGUMENTS(_message, format, MAX_LENGTH);
+    QUORL_FORMAT_ARGUMENTS(_message, format, NO_LIMIT);
 }
 
 ExceptionErrno::ExceptionErrno(const char* format, ...)
 {
     // Formatting allocates, which may change errno.
     const int errorNumber = errno;
-    QUORL_FORMAT_ARGUMENTS(_message, format, MAX_LENGTH);
+    QUORL_FORMAT_ARGUMENTS(_message, format, NO_LIMIT);
     _message += " (" + errorText(errorNumber) + ")";
 }
 

@@ -9,12 +9,11 @@ namespace quorl::core::system
 {
 
 /// The library's failure. It is thrown by value and derives from no standard exception.
+///
+/// A message is never cut: most name a file before the reason, and a long name would push the reason out.
 class Exception
 {
 public:
-    /// A formatted message is cut to this many characters.
-    static constexpr std::size_t MAX_LENGTH = 255;
-
     Exception() = default;
     explicit Exception(const char* format, ...) QUORL_PRINTF(2, 3);
 

@@ -14,14 +14,13 @@ using namespace core::system;
 class ExceptionTest : public FolderFixture
 {
     QUORL_SUITE(ExceptionTest);
-    QUORL_CHECK(onlyFormattedTextIsCut);
+    QUORL_CHECK(keepsWholeMessages);
     QUORL_CHECK(aLatchRepeatsItsFirstFailure);
     CPPUNIT_TEST_SUITE_END();
 
-    void onlyFormattedTextIsCut()
+    void keepsWholeMessages()
     {
         const std::string tooLong(300, 'x');
-        const std::string cut(255, 'x');
         const Exception longest("%s", tooLong.c_str());
         errno = ENOENT;
         const ExceptionErrno withCause("%s", tooLong.c_str());
@@ -29,11 +28,11 @@ class ExceptionTest : public FolderFixture
         const std::pair<Exception, std::string> cases[] = {
             {Exception(), ""},
             {Exception("%d of %s", 3, "100%s"), "3 of 100%s"},
-            {longest, cut},
-            {withCause, cut + " (" + std::strerror(ENOENT) + ")"},
+            {longest, tooLong},
+            {withCause, tooLong + " (" + std::strerror(ENOENT) + ")"},
             {ExceptionNotImplemented(), "NOT IMPLEMENTED"},
             {ExceptionComposite(std::list<Exception>()), ""},
-            {ExceptionComposite({longest, Exception("b")}), cut + "\nb\n"},
+            {ExceptionComposite({longest, Exception("b")}), tooLong + "\nb\n"},
         };
         for (const auto& [exception, message] : cases)
             CPPUNIT_ASSERT_EQUAL(message, std::string(exception.getMessage()));
