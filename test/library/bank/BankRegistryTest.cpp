@@ -66,6 +66,8 @@ class BankRegistryTest : public FolderFixture
     QUORL_CHECK(refusesWhatIsNoFile);
     QUORL_CHECK(keepsFactoriesByName);
     QUORL_CHECK(readsNestedAlbums);
+    QUORL_CHECK(readsEachLineAsOneFile);
+    QUORL_CHECK(readsMoreFilesThanMayBeOpen);
     QUORL_CHECK(extendsAnAlbum);
     QUORL_CHECK(refusesAnAlbumThatListsItself);
     CPPUNIT_TEST_SUITE_END();
@@ -85,11 +87,16 @@ class BankRegistryTest : public FolderFixture
             {"\n>a\n", "fasta"},
             {"x>a >b\n", "fasta"},
             {gzipped(">a\nACGT\n"), "fasta"},
-            {std::string(255, '>') + "\n", "fasta"},
-            {std::string(256, '>') + "\n", "binary"},
+            // Any header text: a long first word, UTF-8 letters, a byte-order mark before a long first record.
+            {std::string(256, '>') + "\n", "fasta"},
+            {std::string(">").append(300, 'r') + " x\nACGT\n", "fasta"},
+            {">s\xC3\xA9quence_1\nACGT\n", "fasta"},
+            {"\xEF\xBB\xBF>r1\n" + std::string(1000, 'A') + "\n>r2\nAC\n", "fasta"},
             {">a\x01\n>b\n", "binary"},
-            {">a\xE9\n", "binary"},
-            {gzipped(">a\nAC\0"s), "binary"},
+            // Damage that its reader reports.
+            {gzipped(">a\nAC\0"s), "fasta"},
+            {">a\rAC\r>b\rGT\r", "fasta"},
+            {gzipped(""), "fasta"},
             // Sound binary banks that start like a header, like the blank line of an album, and like gzip data.
             {blockOfSize('>' | '\n' << 8), "binary"},
             {blockOfSize(' '), "binary"},
@@ -145,13 +152,15 @@ class BankRegistryTest : public FolderFixture
 
         const std::string longName(250, 'x');
         writeFile(longName, "some words\n");
-        ASSERT_FAILS_WITH("no readable bank", readsOf(*openBank(longName)));
+        ASSERT_FAILS_WITH("(a block is longer than the rest of the file)", readsOf(*openBank(longName)));
     }
 
     void refusesWhatIsNoFile()
     {
         ASSERT_FAILS_WITH("error opening file: missing", readsOf(*openBank("missing")));
         ASSERT_FAILS_WITH("cannot open missing", estimateOf(*openBank("missing")));
+        const std::string longName = std::string(200, 'd') + "/" + std::string(200, 'm');
+        ASSERT_FAILS_WITH(longName + " No such file", estimateOf(*openBank(longName)));
 
         std::filesystem::create_directory("folder");
         ASSERT_FAILS_WITH("folder", readsOf(*openBank("folder")));
@@ -228,6 +237,79 @@ class BankRegistryTest : public FolderFixture
         CPPUNIT_ASSERT(BankAlbumFactory().createBank(",") == nullptr);
     }
 
+    void readsEachLineAsOneFile()
+    {
+        // Each listed name has a decoy: what its first 255 letters name, or the names between its commas.
+        const std::string longName = std::string("D/E/").append(248, 'x').append(".fq.gz");
+        std::filesystem::create_directories("D/E");
+        std::filesystem::create_directories("s");
+        writeFile(longName, gzipped("@long\nAAAA\n+\nIIII\n"));
+        writeFile(longName.substr(0, 255), ">cut\nCCCC\n");
+        writeFile("r,1.fa", ">comma\nGGGG\n");
+        writeFile("r", ">r\nTTTT\n");
+        writeFile("1.fa", ">1\nTTTT\n");
+        writeFile("s/x,a.fa", ">inner\nACGT\n");
+        writeFile("s/x", ">x\nTTTT\n");
+        writeFile("a.fa", ">a\nTTTT\n");
+        writeFile("s/alb.txt", "x,a.fa\n");
+        writeFile("album", longName + "\nr,1.fa\ns/alb.txt\n");
+
+        CPPUNIT_ASSERT_EQUAL("album"s, BankRegistery::singleton().getType("album"));
+        CPPUNIT_ASSERT(readsOf(*openBank("album")) == (Texts{"AAAA", "GGGG", "ACGT"}));
+
+        BankAlbum album("grown");
+        album.addBank("r,1.fa");
+        album.addBank(".", "s/x,a.fa");
+        CPPUNIT_ASSERT(readsOf(album) == (Texts{"GGGG", "ACGT"}));
+        CPPUNIT_ASSERT(readsOf(*openBank("grown")) == (Texts{"GGGG", "ACGT"}));
+
+        // Names that would be read back as others.
+        for (const char* name : {"r,1.fa ", "a.fa\nr", "a.fa\r"})
+            ASSERT_FAILS_WITH("cannot be a line of the album grown", album.addBank(name));
+        CPPUNIT_ASSERT_EQUAL("r,1.fa\ns/x,a.fa\n"s, readFile("grown"));
+    }
+
+    void readsMoreFilesThanMayBeOpen()
+    {
+        // Each kind of member, and a bank of several files, which are read one after the other.
+        Texts names;
+        Texts reads;
+        for (std::size_t i = 0; i < 90; ++i)
+        {
+            const std::string read = randomLetters(20, static_cast<std::uint32_t>(i));
+            const std::string kinds[] = {
+                ">r\n" + read + "\n", gzipped("@r\n" + read + "\n+\n" + std::string(20, 'I') + "\n"), blockOf({read})};
+            names.push_back(std::string("m").append(std::to_string(i)));
+            writeFile(names.back(), kinds[i % 3]);
+            reads.push_back(read);
+        }
+        std::string list;
+        std::string lines;
+        for (const std::string& name : names)
+        {
+            list.append(list.empty() ? "" : ",").append(name);
+            lines.append(name).append("\n");
+        }
+        writeFile("album", lines);
+        Texts fastaNames;
+        Texts fastaReads;
+        for (std::size_t i = 0; i < 30; ++i)
+        {
+            fastaNames.push_back(names[i * 3]);
+            fastaReads.push_back(reads[i * 3]);
+        }
+
+        const auto nbOpenFiles = std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {});
+        const ResourceLimit limit(RLIMIT_NOFILE, static_cast<rlim_t>(nbOpenFiles) + 8);
+        CPPUNIT_ASSERT(readsOf(*openBank("album")) == reads);
+        Texts batchReads;
+        for (const Sequence& sequence :
+             itemsInBatches(*Ref<core::tools::dp::Iterator<Sequence>>(openBank(list)->iterator()), 7))
+            batchReads.push_back(spell(sequence));
+        CPPUNIT_ASSERT(batchReads == reads);
+        CPPUNIT_ASSERT(readsOf(*Ref<IBank>(new BankFasta(fastaNames))) == fastaReads);
+    }
+
     void extendsAnAlbum()
     {
         writeFile("a.fa", ">a\nAAAA\n");
@@ -253,6 +335,7 @@ class BankRegistryTest : public FolderFixture
         writeFile("two", "link\n");
         std::filesystem::create_hard_link("one", "link");
         writeFile("list", "self,list\n");
+        writeFile("self,list", "list\n");
         for (const char* name : {"self", "one", "list"})
             ASSERT_FAILS_WITH("lists itself", BankAlbum{name});
         ASSERT_FAILS_WITH("lists itself", openBank("one"));

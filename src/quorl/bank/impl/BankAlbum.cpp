@@ -7,6 +7,7 @@
 #include <quorl/tools/misc/impl/TokenizerIterator.hpp>
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <memory>
 #include <string_view>
@@ -20,9 +21,6 @@ using system::impl::System;
 
 namespace
 {
-
-/// The room for a line, with its terminating zero.
-constexpr int LINE_SIZE = 256;
 
 /// Where a name that an album lists leads.
 std::string resolve(const std::string& album, const std::string& name)
@@ -52,15 +50,30 @@ std::string nameOfLine(std::string_view line)
     return {line.begin(), std::find_if_not(line.rbegin(), line.rend(), isWhiteSpace).base()};
 }
 
+/// Reads the next line, whatever its length, without its newline; it stops as soon as the line holds more than
+/// `maxLength` bytes. False at the end of the file.
+bool readLine(system::IFile& file, std::string& line, std::size_t maxLength)
+{
+    line.clear();
+    int byte = file.get();
+    if (byte == EOF)
+        return false;
+    for (; byte != EOF && byte != '\n' && line.size() <= maxLength; byte = file.get())
+        line.push_back(static_cast<char>(byte));
+    return true;
+}
+
 /// Hands the names that an album lists to `take`, in order, until it returns false, and then returns false too. Empty
 /// lines, and lines of blanks, name nothing. Throws Exception when the file cannot be read to its end, or is no text.
 template <typename Take>
-bool takeNames(const std::string& album, system::IFile& file, Take take)
+bool takeNames(const std::string& album, system::IFile& file, Take take, std::size_t maxLength = std::string::npos)
 {
-    char line[LINE_SIZE];
-    for (int length; (length = file.gets(line, LINE_SIZE)) != 0;)
+    for (std::string line; readLine(file, line, maxLength);)
     {
-        if (std::string name = nameOfLine({line, static_cast<std::size_t>(length)}); !name.empty() && !take(name))
+        // Where a name holds a zero byte, the system would read another name.
+        if (line.find('\0') != std::string::npos)
+            throw Exception("Unable to use file '%s'", album.c_str());
+        if (std::string name = nameOfLine(line); !name.empty() && !take(name))
             return false;
     }
     if (!file.isEOF() || !isReadableText(album))
@@ -80,12 +93,14 @@ std::vector<std::string> readNames(const std::string& album, system::IFile& file
     return names;
 }
 
-/// False only when there is no file of that name, nor a folder on the way to it. One that the user may not read is
-/// listed all the same: its bank then tells the system's reason, as it would if it were named alone.
+/// False only when there is no file of that name, nor a folder on the way to it, nor can be, the name being too long.
+/// One that the user may not read is listed all the same: its bank then tells the system's reason, as it would if it
+/// were named alone.
 bool isListedFile(const std::string& path)
 {
     std::error_code failure;
-    return std::filesystem::status(path, failure).type() != std::filesystem::file_type::not_found;
+    const std::filesystem::file_type type = std::filesystem::status(path, failure).type();
+    return type != std::filesystem::file_type::not_found && failure != std::errc::filename_too_long;
 }
 
 void appendLine(const std::string& path, const std::string& line)
@@ -142,7 +157,7 @@ BankAlbum::BankAlbum(std::string uri, bool deleteIfExists) : _uri(std::move(uri)
     const bool isNew = deleteIfExists || !System::file().doesExist(_uri);
     const std::unique_ptr<system::IFile> file(getFile(_uri, isNew ? "w+" : "r"));
     for (const std::string& name : readNames(_uri, *file))
-        append(BankRegistery::singleton().createBank(resolve(_uri, name)));
+        append(BankRegistery::singleton().createBankOfFile(resolve(_uri, name)));
 }
 
 bool BankAlbum::readsFile(const std::string& path)
@@ -162,9 +177,15 @@ IBank* BankAlbum::addBank(const std::string& directory, const std::string& name)
 
 IBank* BankAlbum::addListedBank(const std::string& uri, const std::string& line)
 {
+    if (nameOfLine(line) != line || line.find_first_of(std::string_view("\n\0", 2)) != std::string::npos)
+    {
+        throw Exception("the name '%s' cannot be a line of the album %s: it would be read back as another",
+                        line.c_str(), _uri.c_str());
+    }
+
     // The bank is made first, so that a name which is refused does not reach the file.
     const CycleGuard guard(_uri);
-    const Ref<IBank> bank = BankRegistery::singleton().createBank(uri);
+    const Ref<IBank> bank = BankRegistery::singleton().createBankOfFile(uri);
     appendLine(_uri, line);
     append(bank);
     return bank.get();
@@ -177,9 +198,16 @@ bool BankAlbum::isAlbumValid(const std::string& uri)
         return false;
     try
     {
+        // It is what is left of gzip data that was never written, which its reader tells.
+        if (uri.ends_with(".gz") && System::file().getSize(uri) == 0)
+            return false;
+
         const std::unique_ptr<system::IFile> file(getFile(uri, "r"));
-        // Any other text, a large file of reads say, stops at its first line.
-        return takeNames(uri, *file, [&uri](const std::string& name) { return isListedFile(resolve(uri, name)); });
+        // Any other text, a large file of reads say, stops at its first line, and no longer name leads to a file.
+        return takeNames(
+            uri, *file,
+            [&uri](const std::string& name) { return name.size() <= PATH_MAX && isListedFile(resolve(uri, name)); },
+            PATH_MAX);
     }
     catch (const Exception&)
     {
@@ -209,7 +237,7 @@ IBank* BankAlbumFactory::createBank(const std::string& uri)
         names.emplace_back(tokens.item());
 
     if (names.size() < 2)
-        return names.size() == 1 && BankAlbum::isAlbumValid(uri) ? new BankAlbum(uri) : nullptr;
+        return names.size() == 1 ? createBankOfFile(uri) : nullptr;
 
     // The first banks must not be lost when a later name is refused.
     std::vector<Ref<IBank>> held;
@@ -217,6 +245,11 @@ IBank* BankAlbumFactory::createBank(const std::string& uri)
     for (const std::string& name : names)
         banks.push_back(held.emplace_back(BankRegistery::singleton().createBank(name)).get());
     return new BankComposite(banks);
+}
+
+IBank* BankAlbumFactory::createBankOfFile(const std::string& path)
+{
+    return BankAlbum::isAlbumValid(path) ? new BankAlbum(path) : nullptr;
 }
 
 } // namespace quorl::core::bank::impl

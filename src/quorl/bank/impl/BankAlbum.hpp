@@ -10,8 +10,9 @@ namespace quorl::core::bank::impl
 {
 
 /// The banks that a text file names, one a line. A line's name is the line without its end (LF or CR LF) and without
-/// trailing blanks; a line of blanks names nothing. A name that starts with neither "." nor "/" is taken from the
-/// folder of the album. Any name that the registry knows may be listed, that of another album too.
+/// trailing blanks, whatever its length; a line of blanks names nothing. A name that starts with neither "." nor "/" is
+/// taken from the folder of the album. A line names one file, a comma in it included: an album, a FASTA or FASTQ file
+/// or a binary bank.
 class BankAlbum : public BankComposite
 {
 public:
@@ -24,8 +25,9 @@ public:
     /// True for the album's own file as well.
     bool readsFile(const std::string& path) override;
 
-    /// Adds the bank of that name, as the last one and as a line of the file. The album holds the bank that it returns.
-    /// Throws Exception when the line cannot be written or would make the album list itself.
+    /// Adds the bank of the file of that name, as the last one and as a line of the file. The album holds the bank that
+    /// it returns. Throws Exception when the line cannot be written, would make the album list itself, or would be
+    /// read back as another name (it holds a line end or ends in a blank).
     IBank* addBank(const std::string& uri);
 
     /// The same, but the line holds the name alone, so the directory is meant to be the album's folder.
@@ -54,6 +56,9 @@ class BankAlbumFactory : public IBankFactory
 {
 public:
     IBank* createBank(const std::string& uri) override;
+
+    /// A valid album alone.
+    IBank* createBankOfFile(const std::string& path) override;
 };
 
 } // namespace quorl::core::bank::impl

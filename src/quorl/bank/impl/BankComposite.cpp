@@ -1,7 +1,6 @@
 #include <quorl/bank/impl/BankComposite.hpp>
 
 #include <quorl/system/Exception.hpp>
-#include <quorl/tools/designpattern/impl/CompositeIterator.hpp>
 
 #include <algorithm>
 
@@ -10,14 +9,76 @@ namespace quorl::core::bank::impl
 
 using tools::dp::Iterator;
 
+namespace
+{
+
+/// Yields the sequences of several banks, one bank after the other. It makes the iterator of a bank when the walk
+/// reaches the bank and lets it go at the bank's end, so that a walk holds the files of one bank open at a time,
+/// however many banks there are.
+class BankByBankIterator : public Iterator<Sequence>
+{
+public:
+    explicit BankByBankIterator(std::vector<Ref<IBank>> banks) : _banks(std::move(banks)), _index(_banks.size()) {}
+
+    BankByBankIterator(const BankByBankIterator&) = delete;
+    BankByBankIterator& operator=(const BankByBankIterator&) = delete;
+
+    void first() override { startAt(0); }
+
+    void next() override
+    {
+        _current->next();
+        if (_current->isDone())
+            startAt(_index + 1);
+    }
+
+    bool isDone() override { return !_current; }
+    Sequence& item() override { return _current ? _current->item() : *_item; }
+
+    void setItem(Sequence& target) override
+    {
+        Iterator::setItem(target);
+        if (_current)
+            _current->setItem(target);
+    }
+
+    void reset() override
+    {
+        Iterator::reset();
+        _current = nullptr;
+        _index = _banks.size();
+    }
+
+private:
+    /// Starts the first bank from `index` on that has a sequence.
+    void startAt(std::size_t index)
+    {
+        // The files of the bank before are closed first.
+        _current = nullptr;
+        for (_index = index; _index < _banks.size(); ++_index)
+        {
+            Ref<Iterator<Sequence>> iterator = _banks[_index]->iterator();
+            if (hasTarget())
+                iterator->setItem(*_item);
+            iterator->first();
+            if (!iterator->isDone())
+            {
+                _current = std::move(iterator);
+                return;
+            }
+        }
+    }
+
+    std::vector<Ref<IBank>> _banks;
+    std::size_t _index;
+    Ref<Iterator<Sequence>> _current; ///< Null when the walk is done.
+};
+
+} // namespace
+
 Iterator<Sequence>* BankComposite::iterator()
 {
-    // The first iterators must not be lost when a later bank cannot be opened.
-    std::vector<Ref<Iterator<Sequence>>> held;
-    std::vector<Iterator<Sequence>*> iterators;
-    for (const auto& bank : _banks)
-        iterators.push_back(held.emplace_back(bank->iterator()).get());
-    return new tools::dp::impl::CompositeIterator<Sequence>(iterators);
+    return new BankByBankIterator(_banks);
 }
 
 std::int64_t BankComposite::getNbItems()

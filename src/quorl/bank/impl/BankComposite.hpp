@@ -15,7 +15,8 @@ public:
     /// Takes a reference on each bank.
     explicit BankComposite(const std::vector<IBank*>& banks) : _banks(banks.begin(), banks.end()) {}
 
-    /// Each sequence keeps the index that its own bank gives it.
+    /// Each sequence keeps the index that its own bank gives it. A walk asks a bank for its iterator when it reaches
+    /// the bank, and lets it go at the bank's end, so that one bank's files are open at a time.
     tools::dp::Iterator<Sequence>* iterator() override;
 
     /// -1 when any of the banks cannot tell.

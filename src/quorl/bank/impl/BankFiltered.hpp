@@ -37,12 +37,23 @@ public:
 
     IBank* createBank(const std::string& uri) override
     {
-        IBankFactory* const factory = BankRegistery::singleton().getFactory(_factoryName);
-        const Ref<IBank> bank = factory != nullptr ? factory->createBank(uri) : nullptr;
-        return bank ? new BankFiltered<Filter>(bank.get(), Filter()) : nullptr;
+        return filtered([&uri](IBankFactory& factory) { return factory.createBank(uri); });
+    }
+
+    IBank* createBankOfFile(const std::string& path) override
+    {
+        return filtered([&path](IBankFactory& factory) { return factory.createBankOfFile(path); });
     }
 
 private:
+    template <typename Create>
+    IBank* filtered(Create create)
+    {
+        IBankFactory* const factory = BankRegistery::singleton().getFactory(_factoryName);
+        const Ref<IBank> bank = factory != nullptr ? create(*factory) : nullptr;
+        return bank ? new BankFiltered<Filter>(bank.get(), Filter()) : nullptr;
+    }
+
     std::string _factoryName;
 };
 

@@ -40,14 +40,25 @@ IBankFactory* BankRegistery::getFactory(const std::string& name) const
     return entry != _entries.end() ? entry->factory.get() : nullptr;
 }
 
-IBank* BankRegistery::createBank(const std::string& uri) const
+template <typename Create>
+IBank* BankRegistery::createWith(Create create) const
 {
     for (const Entry& entry : _entries)
     {
-        if (IBank* const bank = entry.factory->createBank(uri))
+        if (IBank* const bank = create(*entry.factory))
             return bank;
     }
     throw std::string("Bad bank creation from bank registery");
+}
+
+IBank* BankRegistery::createBank(const std::string& uri) const
+{
+    return createWith([&uri](IBankFactory& factory) { return factory.createBank(uri); });
+}
+
+IBank* BankRegistery::createBankOfFile(const std::string& path) const
+{
+    return createWith([&path](IBankFactory& factory) { return factory.createBankOfFile(path); });
 }
 
 std::string BankRegistery::getType(const std::string& uri) const

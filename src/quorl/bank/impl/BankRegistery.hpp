@@ -31,6 +31,9 @@ public:
     /// does.
     IBank* createBank(const std::string& uri) const;
 
+    /// The same for the name of one file, which is not split at its commas: that of a line of an album.
+    IBank* createBankOfFile(const std::string& path) const;
+
     /// The name of that factory, or "unknown".
     std::string getType(const std::string& uri) const;
 
@@ -42,6 +45,9 @@ private:
     };
 
     BankRegistery();
+
+    template <typename Create>
+    IBank* createWith(Create create) const;
 
     std::vector<Entry> _entries;
 };
