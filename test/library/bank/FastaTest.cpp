@@ -13,6 +13,8 @@ class FastaTest : public FolderFixture
     QUORL_SUITE(FastaTest);
     QUORL_CHECK(readsRecords);
     QUORL_CHECK(refusesDamagedRecords);
+    QUORL_CHECK(refusesZeroBytesAnywhere);
+    QUORL_CHECK(refusesTextItCannotRead);
     QUORL_CHECK(readsAcrossTheEndOfABuffer);
     QUORL_CHECK(readsFilesAndGzipMembersInOrder);
     QUORL_CHECK(estimatesFromASample);
@@ -58,6 +60,8 @@ class FastaTest : public FolderFixture
                  {"@a\nA\n+\nIII\n\n@b\n\n+", "a|A|III;b||;", "a|A|III;b||;"},
                  {"@a\nAC\n@b\nG", "a|AC|;b|G|;", "a|AC|;b|G|;"},
                  {"@a\nACG\nT\n+\nII\nII\n \t\r\n\n@b\nG\n+\n+\n", "a|ACGT|IIII;b|G|+;", "a|ACGT|IIII;b|G|+;"},
+                 {"@r\nACGTAC \nCGTACG \n+\nIIIIII \nIIIIII\t\r\n@s\nA\n+\n \nI \n",
+                  "r|ACGTACCGTACG|IIIIIIIIIIII;s|A|I;", "r|ACGTACCGTACG|IIIIIIIIIIII;s|A|I;"},
              })
         {
             CPPUNIT_ASSERT_EQUAL(std::string(full), recordsOf(text));
@@ -84,7 +88,51 @@ class FastaTest : public FolderFixture
             ASSERT_FAILS_WITH("damaged FASTQ file in", recordsOf(gzipped(first + record) + gzipped(first)));
         }
 
-        ASSERT_FAILS_WITH("no readable bank: in", recordsOf("?" + gzipped(first).substr(1) + ">"));
+        ASSERT_FAILS_WITH("damaged FASTA or FASTQ file in (a zero byte",
+                          recordsOf("?" + gzipped(first).substr(1) + ">"));
+    }
+
+    void refusesZeroBytesAnywhere()
+    {
+        // Past the start that tells the kind of a file, past the first buffer, at the end, as a crash leaves them.
+        const std::string reads = fastaOf(randomReads(3000, 140));
+        const std::string zeros(8192, '\0');
+        const std::vector<std::pair<std::string, std::size_t>> cases = {
+            {reads + zeros, reads.size()},
+            {reads.substr(0, 300000) + zeros + reads.substr(300000), 300000},
+            {reads.substr(0, 70000) + '\0' + reads.substr(70000), 70000},
+            {reads.substr(0, 1000) + zeros + reads.substr(1000), 1000},
+            {">a\nACGT\n" + zeros, 8},
+        };
+        for (const auto& [text, position] : cases)
+        {
+            const std::string message =
+                "damaged FASTA or FASTQ file in (a zero byte at byte " + std::to_string(position);
+            writeFile("in", text);
+            ASSERT_FAILS_WITH(message, readsOf(*openBank("in")));
+            writeFile("in", gzipped(text));
+            ASSERT_FAILS_WITH(message, readsOf(*openBank("in")));
+        }
+    }
+
+    void refusesTextItCannotRead()
+    {
+        const std::string empty = "empty gzip file in.fq.gz";
+        const std::string crAlone = "its lines end with a carriage return alone";
+        const std::vector<std::pair<std::string, std::string>> cases = {
+            {"", empty},
+            {gzipped(""), empty},
+            {">a\rACGT\r>b\rAC\r", crAlone},
+            {gzipped("@a\rACGT\r+\rIIII\r"), crAlone},
+            {"a.fa\rb.fa\r", crAlone},
+        };
+        writeFile("a.fa", ">a\nACGT\n");
+        writeFile("b.fa", ">b\nACGT\n");
+        for (const auto& [text, message] : cases)
+        {
+            writeFile("in.fq.gz", text);
+            ASSERT_FAILS_WITH(message, readsOf(*openBank("in.fq.gz")));
+        }
     }
 
     void readsAcrossTheEndOfABuffer()

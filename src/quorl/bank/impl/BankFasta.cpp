@@ -16,8 +16,9 @@ namespace
 /// How much larger than a gzip file its text is taken to be.
 constexpr std::uint64_t GZIP_RATIO = 4;
 
-/// How far into a file its first header is sought.
-constexpr std::size_t HEADER_PROBE_SIZE = 256;
+/// The pieces in which the start of a file is read to tell its kind, so that gzip data that is damaged further on
+/// leaves what came before to be judged.
+constexpr std::size_t PROBE_PIECE_SIZE = 256;
 
 [[noreturn]] void failAsDamaged(const buffered_file_t& file, const char* cause)
 {
@@ -60,6 +61,17 @@ bool readHeader(buffered_file_t& file, std::string& header, bool firstWordOnly)
     return true;
 }
 
+/// Appends the next line without the blanks at its end, which an editor may leave: they would be taken for
+/// nucleotides, or qualities, that no read holds. Returns -1 when the data had ended.
+std::int64_t appendTrimmedLine(buffered_file_t& file, std::string& text)
+{
+    const std::size_t before = text.size();
+    const std::int64_t length = buffered_gets(file, text, nullptr, true, true);
+    while (text.size() > before && isWhiteSpace(text.back()))
+        text.pop_back();
+    return length;
+}
+
 /// Reads the lines up to the next header, or up to the '+' line of a FASTQ record: then it returns true.
 bool readLetters(buffered_file_t& file, std::string& letters)
 {
@@ -68,11 +80,7 @@ bool readLetters(buffered_file_t& file, std::string& letters)
     {
         if (bytes.front() == '+')
             return true;
-        const std::size_t before = letters.size();
-        buffered_gets(file, letters, nullptr, true, true);
-        // Blanks that an editor left at the end of a line would be taken for nucleotides that no read holds.
-        while (letters.size() > before && isWhiteSpace(letters.back()))
-            letters.pop_back();
+        appendTrimmedLine(file, letters);
     }
     return false;
 }
@@ -81,46 +89,92 @@ bool readLetters(buffered_file_t& file, std::string& letters)
 void readQuality(buffered_file_t& file, std::string& quality, std::size_t nbLetters)
 {
     file.skipLine();
-    buffered_gets(file, quality, nullptr, true, true);
+    appendTrimmedLine(file, quality);
     while (quality.size() < nbLetters)
     {
-        if (buffered_gets(file, quality, nullptr, true, true) < 0)
+        if (appendTrimmedLine(file, quality) < 0)
             failAsDamaged(file, "it ends inside a record");
         if (quality.size() > nbLetters)
             failAsDamaged(file, "a record has fewer qualities than letters");
     }
 }
 
-/// True when the first header mark that starts a word is followed by printable bytes and then white space.
-bool holdsHeader(const std::string& start)
+/// The end of the line that starts at `begin`: its LF, or the carriage return before it or alone.
+std::size_t lineEnd(std::string_view text, std::size_t begin)
 {
-    for (auto mark = start.begin(); mark != start.end(); ++mark)
-    {
-        if (isHeaderMark(*mark) && (mark == start.begin() || isWhiteSpace(mark[-1])))
-        {
-            const auto wordEnd = std::find_if(mark, start.end(), [](char byte) { return byte <= ' ' || byte > '~'; });
-            return wordEnd != start.end() && isWhiteSpace(*wordEnd);
-        }
-    }
-    return false;
+    return std::min(text.find_first_of("\r\n", begin), text.size());
+}
+
+/// The line end at `end` and the line after it.
+std::size_t nextLine(std::string_view text, std::size_t end)
+{
+    return std::min(text.substr(end, 2) == "\r\n" ? end + 2 : end + 1, text.size());
+}
+
+/// True when a start of data, after a UTF-8 byte-order mark, reads like FASTA or FASTQ: the first header mark that
+/// starts a word opens a line of any text, which ends, and is followed by printable letters up to the next line end.
+/// `isWhole` tells that the data ends there.
+///
+/// A binary bank never does. The count of bytes that starts it holds a zero byte, unless its block is so large (16 MiB)
+/// that its last byte is a control byte; and packed letters soon make bytes that no line of letters holds. So a zero
+/// byte further on is taken for damage to a text file, which its reader reports, and not for the mark of a binary
+/// bank.
+bool startsLikeSequences(std::string_view start, bool isWhole)
+{
+    constexpr std::string_view BYTE_ORDER_MARK = "\xef\xbb\xbf";
+    constexpr std::size_t BLOCK_COUNT_SIZE = 4;
+
+    if (start.substr(0, BLOCK_COUNT_SIZE).find('\0') != std::string_view::npos)
+        return false;
+    const std::size_t zero = start.find('\0');
+    std::string_view text = start.substr(0, zero);
+    const bool endsWithData = isWhole && zero == std::string_view::npos;
+    if (text.starts_with(BYTE_ORDER_MARK))
+        text.remove_prefix(BYTE_ORDER_MARK.size());
+
+    // What a reader would get wrong, it should tell. Control bytes in the line keep binary data from passing for it.
+    if (endsLinesWithCrAlone(text))
+        return std::ranges::none_of(text.substr(0, text.find('\n')), isControl);
+
+    std::size_t mark = 0;
+    while (mark < text.size() && !(isHeaderMark(text[mark]) && (mark == 0 || isWhiteSpace(text[mark - 1]))))
+        ++mark;
+    const std::size_t headerEnd = lineEnd(text, mark);
+    if (mark == text.size() || (headerEnd == text.size() && !endsWithData))
+        return false;
+
+    const std::string_view header = text.substr(mark, headerEnd - mark);
+    const std::size_t lettersBegin = nextLine(text, headerEnd);
+    const std::string_view letters = text.substr(lettersBegin, lineEnd(text, lettersBegin) - lettersBegin);
+    return std::ranges::none_of(header, isControl) &&
+           std::ranges::all_of(letters, [](char byte) { return byte >= ' ' && byte <= '~'; });
 }
 
 bool isSequenceFile(const std::string& path)
 {
-    bool startsWell = false;
+    std::string start;
+    bool isWhole = false;
     try
     {
-        tools::collections::impl::GzReader reader(openBankFile(path, "rb"));
-        const std::string start = readBytes(reader, HEADER_PROBE_SIZE);
-        startsWell = isText(start) && holdsHeader(start);
-        return startsWell && isText(readBytes(reader, TEXT_PROBE_SIZE - HEADER_PROBE_SIZE));
+        system::impl::CheckedFile file = openBankFile(path, "rb");
+        const bool isGzip = holdsGzip(file);
+        tools::collections::impl::GzReader reader(std::move(file));
+        while (!isWhole && start.size() < TEXT_PROBE_SIZE)
+        {
+            const std::string piece = readBytes(reader, PROBE_PIECE_SIZE);
+            start += piece;
+            isWhole = piece.size() < PROBE_PIECE_SIZE;
+        }
+        // Its reader tells that it holds nothing, where any other bank would complain of the gzip data.
+        if (start.empty() && isWhole && isGzip)
+            return true;
     }
     catch (const system::Exception&)
     {
-        // Without a header it may be a binary bank whose first count looks like the mark of gzip. Whichever bank it
-        // becomes will complain.
-        return startsWell;
+        // Damaged gzip data, or a binary bank whose first count looks like the mark of gzip. Whichever bank it becomes
+        // will complain.
     }
+    return startsLikeSequences(start, isWhole);
 }
 
 } // namespace
@@ -217,35 +271,50 @@ void BankFasta::Iterator::estimate(std::uint64_t& number, std::uint64_t& totalSi
     for (Data data; get_next_seq(data) && sample.number <= _bank.getEstimateThreshold();)
         sample.add(data.size());
 
-    std::uint64_t sampleBytes = 0;
-    for (const auto& file : _files)
-        sampleBytes += file->getNbBytesRead();
-    sample.scale(_bank.getSize(), sampleBytes);
+    close();
+    sample.scale(_bank.getSize(), _nbBytesOfClosedFiles);
     sample.report(number, totalSize, maxSize);
 }
 
 void BankFasta::Iterator::init()
 {
     finalize();
-    std::vector<std::unique_ptr<buffered_file_t>> files;
     for (const std::string& name : _bank._filenames)
-        files.push_back(std::make_unique<buffered_file_t>(name));
-    _files = std::move(files);
+        openBankFile(name, "rb");
 }
 
 void BankFasta::Iterator::finalize()
 {
-    _files.clear();
+    close();
     _fileIndex = 0;
     _isDone = true;
     // Moving a string away frees its memory, which assigning an empty one would not.
     const buffered_strings_t released = std::move(_strings);
 }
 
+buffered_file_t& BankFasta::Iterator::fileAt(std::size_t fileIndex)
+{
+    if (!_file || _openIndex != fileIndex)
+    {
+        const std::string& name = _bank._filenames.at(fileIndex);
+        close();
+        _file = std::make_unique<buffered_file_t>(name);
+        _openIndex = fileIndex;
+    }
+    return *_file;
+}
+
+void BankFasta::Iterator::close()
+{
+    if (_file)
+        _nbBytesOfClosedFiles += _file->getNbBytesRead();
+    _file.reset();
+}
+
 bool BankFasta::Iterator::get_next_seq_from_file(Data& data, std::string& comment, std::string& quality,
                                                  std::size_t fileIndex, CommentMode_e mode)
 {
-    buffered_file_t& file = *_files.at(fileIndex);
+    buffered_file_t& file = fileAt(fileIndex);
     const char mark = skipToHeader(file);
     if (mark == 0)
         return false;
@@ -273,10 +342,11 @@ bool BankFasta::Iterator::get_next_seq_from_file(Data& data, std::size_t fileInd
 
 bool BankFasta::Iterator::get_next_seq(Data& data, std::string& comment, std::string& quality, CommentMode_e mode)
 {
-    for (; _fileIndex < _files.size(); ++_fileIndex)
+    for (; _fileIndex < _bank._filenames.size(); ++_fileIndex)
     {
         if (get_next_seq_from_file(data, comment, quality, _fileIndex, mode))
             return true;
+        close();
     }
     return false;
 }
@@ -288,10 +358,11 @@ bool BankFasta::Iterator::get_next_seq(Data& data)
 
 void BankFasta::Iterator::rewind()
 {
-    if (_files.empty())
-        init();
-    for (const auto& file : _files)
-        file->rewind();
+    if (_file && _openIndex == 0)
+        _file->rewind();
+    else
+        close();
+    _nbBytesOfClosedFiles = 0;
     _fileIndex = 0;
     _isDone = true;
 }

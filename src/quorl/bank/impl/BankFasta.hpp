@@ -72,7 +72,8 @@ public:
         COMMENTS_FULL = 2     ///< The whole line.
     };
 
-    /// Opens the files.
+    /// Checks that each file can be opened. A walk then holds one file open at a time, the one that it reads, so that
+    /// a bank of many files, or many banks, stay under the process's limit of open files.
     explicit Iterator(BankFasta& bank, CommentMode_e mode = COMMENTS_FULL);
 
     void first() override;
@@ -83,13 +84,13 @@ public:
     /// The estimate of the bank. It ends any walk.
     void estimate(std::uint64_t& number, std::uint64_t& totalSize, std::uint64_t& maxSize);
 
-    /// Opens all files anew, or none: then it throws ExceptionErrno.
+    /// Ends any walk and checks that each file can be opened, else it throws ExceptionErrno.
     void init();
 
-    /// Ends any walk and releases the files and buffers, until the next `first`.
+    /// Ends any walk and releases the file and buffers, until the next `first`.
     void finalize();
 
-    /// Reads the next record of one file; false when there is none.
+    /// Reads the next record of one file, which it opens when it is not the one open; false when there is none.
     bool get_next_seq_from_file(Data& data, std::string& comment, std::string& quality, std::size_t fileIndex,
                                 CommentMode_e mode);
     bool get_next_seq_from_file(Data& data, std::size_t fileIndex);
@@ -101,9 +102,17 @@ public:
 private:
     void rewind();
 
+    /// The file of that index, open.
+    buffered_file_t& fileAt(std::size_t fileIndex);
+
+    /// Closes the open file.
+    void close();
+
     BankFasta& _bank;
     CommentMode_e _mode;
-    std::vector<std::unique_ptr<buffered_file_t>> _files;
+    std::unique_ptr<buffered_file_t> _file;  ///< Null when none is open.
+    std::size_t _openIndex = 0;              ///< The index of that file.
+    std::uint64_t _nbBytesOfClosedFiles = 0; ///< What the files that were closed since the walk started gave.
     std::size_t _fileIndex = 0;
     buffered_strings_t _strings;
     std::uint64_t _index = 0;

@@ -14,6 +14,10 @@ inline constexpr std::size_t TEXT_PROBE_SIZE = 64 * 1024;
 /// Opens the file of a bank in a mode of `fopen`, or throws ExceptionErrno. A pipe can only be written.
 system::impl::CheckedFile openBankFile(const std::string& path, const char* mode);
 
+/// True when the file, which is open at its start and is left there, holds gzip data; an empty file whose name says
+/// gzip counts too, since it is what is left of gzip data that was never written.
+bool holdsGzip(system::impl::CheckedFile& file);
+
 /// The next bytes of a CheckedFile or a GzReader, `size` at most.
 template <typename File>
 std::string readBytes(File& file, std::size_t size)
@@ -34,6 +38,22 @@ inline bool isText(std::string_view start)
 constexpr bool isWhiteSpace(char byte)
 {
     return byte == ' ' || (byte >= '\t' && byte <= '\r');
+}
+
+/// A byte that no line of text holds, but for a line end, a tab and the like. Bytes from 128 up may be letters of
+/// UTF-8 text.
+constexpr bool isControl(char byte)
+{
+    return (byte >= '\0' && byte < ' ' && !isWhiteSpace(byte)) || byte == '\x7f';
+}
+
+/// True when the first line of a text runs on past a carriage return, as where lines end with one alone: read by
+/// their LF, such lines would all be one.
+inline bool endsLinesWithCrAlone(std::string_view start)
+{
+    const std::string_view line = start.substr(0, start.find('\n'));
+    const std::size_t end = line.find('\r');
+    return end != std::string_view::npos && end + 1 < line.size();
 }
 
 } // namespace quorl::core::bank::impl

@@ -4,6 +4,7 @@
 #include <quorl/system/Exception.hpp>
 
 #include <algorithm>
+#include <cstring>
 
 namespace quorl::core::bank::impl
 {
@@ -40,8 +41,10 @@ char readToStop(buffered_file_t& file, bool wholeLine, Take take)
 
 } // namespace
 
-buffered_file_t::buffered_file_t(const std::string& path)
-    : _reader(openBankFile(path, "rb")), _buffer(system::impl::uninitializedBlock<char>(BUFFER_SIZE))
+buffered_file_t::buffered_file_t(const std::string& path) : buffered_file_t(openBankFile(path, "rb")) {}
+
+buffered_file_t::buffered_file_t(system::impl::CheckedFile file)
+    : _isGzip(holdsGzip(file)), _reader(std::move(file)), _buffer(system::impl::uninitializedBlock<char>(BUFFER_SIZE))
 {
 }
 
@@ -62,10 +65,22 @@ void buffered_file_t::refill()
 {
     if (_isAtEnd)
         return;
-    const bool isAtStart = _reader.tell() == 0;
+    const std::uint64_t offset = _reader.tell();
     const std::string_view bytes(_buffer.get(), _reader.read(_buffer.get(), BUFFER_SIZE));
-    if (isAtStart && !isText(bytes))
-        throw system::Exception("no readable bank: %s is not FASTA or FASTQ (it holds a zero byte)", getPath().c_str());
+
+    // No text holds a zero byte, but a crash, or a download that made the file at its full size first, leaves runs of
+    // them, which would be read as letters. One search of each block keeps the scanning of records free of the test.
+    if (const void* const zero = std::memchr(bytes.data(), '\0', bytes.size()))
+    {
+        const auto position = static_cast<unsigned long long>(offset + (static_cast<const char*>(zero) - bytes.data()));
+        throw system::Exception("damaged FASTA or FASTQ file %s (a zero byte at byte %llu)", getPath().c_str(),
+                                position);
+    }
+    if (offset == 0 && bytes.empty() && _isGzip)
+        throw system::Exception("empty gzip file %s (it holds no reads)", getPath().c_str());
+    if (offset == 0 && endsLinesWithCrAlone(bytes))
+        throw system::Exception("unreadable text file %s (its lines end with a carriage return alone, not LF or CR LF)",
+                                getPath().c_str());
 
     _unread = bytes;
     _isAtEnd = _unread.size() < BUFFER_SIZE;

@@ -22,7 +22,8 @@ struct buffered_strings_t
 };
 
 /// A text file, plain or gzip, that is read block by block so that its lines can be scanned in place. A failed read,
-/// damaged gzip data and a file that is no text throw an Exception that names the file.
+/// damaged gzip data, a zero byte anywhere, gzip data that holds nothing and lines that end with a carriage return
+/// alone throw an Exception that names the file.
 class buffered_file_t
 {
 public:
@@ -56,8 +57,11 @@ public:
     bool hadQualities = false;
 
 private:
+    explicit buffered_file_t(system::impl::CheckedFile file);
+
     void refill();
 
+    bool _isGzip;
     tools::collections::impl::GzReader _reader;
     system::impl::MemoryBlock<char> _buffer;
     std::string_view _unread;
