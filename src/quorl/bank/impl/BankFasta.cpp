@@ -115,7 +115,7 @@ std::size_t nextLine(std::string_view text, std::size_t end)
 /// starts a word opens a line of any text, which ends, and is followed by printable letters up to the next line end.
 /// `isWhole` tells that the data ends there.
 ///
-/// A binary bank never does. The count of bytes that starts it holds a zero byte, unless its block is so large (16 MiB)
+/// A binary bank hardly can. The count of bytes that starts it holds a zero byte, unless its block is so large (16 MiB)
 /// that its last byte is a control byte; and packed letters soon make bytes that no line of letters holds. So a zero
 /// byte further on is taken for damage to a text file, which its reader reports, and not for the mark of a binary
 /// bank.
@@ -147,7 +147,7 @@ bool startsLikeSequences(std::string_view start, bool isWhole)
     const std::size_t lettersBegin = nextLine(text, headerEnd);
     const std::string_view letters = text.substr(lettersBegin, lineEnd(text, lettersBegin) - lettersBegin);
     return std::ranges::none_of(header, isControl) &&
-           std::ranges::all_of(letters, [](char byte) { return byte >= ' ' && byte <= '~'; });
+           std::ranges::all_of(letters, [](char byte) { return (byte >= ' ' && byte <= '~') || isWhiteSpace(byte); });
 }
 
 bool isSequenceFile(const std::string& path)

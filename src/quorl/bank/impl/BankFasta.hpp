@@ -56,9 +56,10 @@ private:
     std::unique_ptr<FastaWriter> _writer; ///< Null until the first `insert`.
 };
 
-/// Reads the records of a bank's files. A failed read, damaged gzip data, a file that is no text, a FASTQ record that
-/// is cut short or lacks qualities, and a line after a FASTQ record that holds more than blanks but is no header, throw
-/// an Exception that names the file.
+/// Reads the records of a bank's files. A failed read, damaged gzip data, gzip data that holds nothing, a zero byte
+/// anywhere, lines that end with a carriage return alone, a FASTQ record that is cut short or lacks qualities, and a
+/// line after a FASTQ record that holds more than blanks but is no header, throw an Exception that names the file.
+/// Blanks at the end of a line of letters or qualities are dropped.
 class BankFasta::Iterator : public tools::dp::Iterator<Sequence>
 {
 public:
@@ -119,7 +120,9 @@ private:
     bool _isDone = true;
 };
 
-/// Accepts a file that starts, after decompression, like FASTA or FASTQ.
+/// Accepts a file that starts, after decompression, like FASTA or FASTQ: a header of any text, and then a line of
+/// letters. Empty gzip data, lines that end with a carriage return alone and a zero byte past that start are accepted
+/// too, so that the reader reports them.
 class BankFastaFactory : public IBankFactory
 {
 public:
