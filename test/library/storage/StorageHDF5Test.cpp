@@ -1,6 +1,7 @@
 #include "Storages.hpp"
 
 #include <quorl/kmer/impl/Count.hpp>
+#include <quorl/tools/collections/impl/BagCache.hpp>
 
 #include <hdf5.h>
 #include <sys/stat.h>
@@ -34,6 +35,7 @@ class StorageHDF5Test : public FolderFixture
     QUORL_CHECK(refusesFilesThatAreNoStorage);
     QUORL_CHECK(servesSeveralThreads);
     QUORL_CHECK(servesTheHolderOfTheLock);
+    QUORL_CHECK(objectsOfOneCollectionAgree);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -340,6 +342,32 @@ public:
         std::vector<NativeInt64> items = itemsOf(node.iterator());
         std::sort(items.begin(), items.end());
         CPPUNIT_ASSERT(items == countingItems(8000));
+    }
+
+    /// However a collection is reached again, each of its objects sees what another did to it.
+    void objectsOfOneCollectionAgree()
+    {
+        {
+            const Ref<Storage> storage = newStorage();
+            Group& group = storage->getGroup("g");
+            auto& first = group.addCollection<NativeInt64>("c");
+            auto& second = group.addCollection<NativeInt64>("c");
+            auto& partition = group.addPartition<NativeInt64>("p", 1);
+            auto& sameAsPart = group.getGroup("p").addCollection<NativeInt64>("0");
+
+            first.insert(countingItems(100));
+            partition[0].insert(countingItems(7));
+            CPPUNIT_ASSERT(second.getNbItems() == 100 && itemsOf(second.iterator()) == countingItems(100));
+            CPPUNIT_ASSERT(sameAsPart.getNbItems() == 7 && itemsOf(sameAsPart.iterator()) == countingItems(7));
+        }
+
+        // A cache swallows the failure of its last delivery, which the target's next flush throws.
+        const Ref<Storage> storage = reopenedStorage();
+        auto& first = storage->getGroup("g").addCollection<NativeInt64>("c");
+        auto& second = storage->getGroup("g").addCollection<NativeInt64>("c");
+        outputOf(stdout, [&] { core::tools::collections::impl::BagCache<NativeInt64>(first.bag(), 10).insert(5); });
+        ASSERT_FAILS_WITH("append to collection /g/c in file s.h5 (the file is read-only)", second.flush());
+        CPPUNIT_ASSERT(second.getNbItems() == 100);
     }
 
 private:

@@ -5,6 +5,9 @@
 #include <hdf5.h>
 
 #include <algorithm>
+#include <cstring>
+#include <map>
+#include <mutex>
 
 namespace quorl::core::tools::storage::impl
 {
@@ -85,6 +88,24 @@ void forEachSlice(const OperationHDF5& operation, hid_t dataset, hsize_t start, 
     }
 }
 
+/// Tells one dataset of the process from another: the number that HDF5 gives its file, and its place in the file.
+using DatasetKey = std::pair<unsigned long, std::string>;
+
+DatasetKey keyOf(const OperationHDF5& operation, hid_t dataset)
+{
+#if H5_VERSION_GE(1, 12, 0)
+    H5O_info2_t info;
+    operation.check(H5Oget_info3(dataset, &info, H5O_INFO_BASIC));
+    std::string place(sizeof(info.token), '\0');
+    std::memcpy(place.data(), &info.token, sizeof(info.token));
+    return {info.fileno, place};
+#else
+    H5O_info_t info;
+    operation.check(H5Oget_info2(dataset, &info, H5O_INFO_BASIC));
+    return {info.fileno, std::to_string(info.addr)};
+#endif
+}
+
 } // namespace
 
 DatasetHDF5::DatasetHDF5(const Ref<FileHDF5>& file, const std::string& path, const StoredType& type,
@@ -92,13 +113,16 @@ DatasetHDF5::DatasetHDF5(const Ref<FileHDF5>& file, const std::string& path, con
     : _itemSize(itemSize), _type(newItemType(*file, path, type, itemSize)),
       _object(file, path, openOrCreate(*file, path, _type))
 {
-    _size = getStoredSize(OperationHDF5(*file, OPENING, path));
+    // Under the lock, so that no append comes between the count and the sharing.
+    const OperationHDF5 operation(*file, OPENING, path);
+    _shared = share(operation, _object.getId());
+    _shared->size = getStoredSize(operation);
 }
 
 void DatasetHDF5::append(const void* items, std::uint64_t count)
 {
     if (items != nullptr && count != 0)
-        _failure.run([&] { write(items, count); });
+        _shared->failure.run([&] { write(items, count); });
 }
 
 void DatasetHDF5::read(void* items, std::uint64_t start, std::uint64_t count) const
@@ -117,7 +141,7 @@ void DatasetHDF5::read(void* items, std::uint64_t start, std::uint64_t count) co
 
 void DatasetHDF5::flush()
 {
-    _failure.run([&] { _object.getFile().flush(); });
+    _shared->failure.run([&] { _object.getFile().flush(); });
 }
 
 void DatasetHDF5::write(const void* items, std::uint64_t count)
@@ -147,7 +171,24 @@ void DatasetHDF5::write(const void* items, std::uint64_t count)
         H5Dset_extent(dataset, &start);
         throw;
     }
-    _size = end;
+    _shared->size = end;
+}
+
+std::shared_ptr<DatasetHDF5::Shared> DatasetHDF5::share(const OperationHDF5& operation, IdentifierHDF5::Value dataset)
+{
+    static std::mutex lock;
+    static std::map<DatasetKey, std::weak_ptr<Shared>> open;
+
+    const std::lock_guard guard(lock);
+    std::erase_if(open, [](const auto& entry) { return entry.second.expired(); });
+    std::weak_ptr<Shared>& entry = open[keyOf(operation, dataset)];
+    std::shared_ptr<Shared> shared = entry.lock();
+    if (!shared)
+    {
+        shared = std::make_shared<Shared>();
+        entry = shared;
+    }
+    return shared;
 }
 
 std::uint64_t DatasetHDF5::getStoredSize(const OperationHDF5& operation) const

@@ -5,6 +5,7 @@
 #include <quorl/tools/storage/impl/ObjectHDF5.hpp>
 
 #include <atomic>
+#include <memory>
 
 namespace quorl::core::tools::storage::impl
 {
@@ -13,6 +14,8 @@ class OperationHDF5;
 
 /// A growing array of items in an HDF5 file, seen as bytes. Any number of threads may use it at once. Every failure
 /// throws Exception.
+///
+/// The objects of one dataset share its size and its first failure, whichever path or link led each of them there.
 class DatasetHDF5 : public system::SmartPointer
 {
 public:
@@ -22,11 +25,11 @@ public:
     /// Opens the dataset at a path, which must hold items of this type, or creates it empty.
     DatasetHDF5(const Ref<FileHDF5>& file, const std::string& path, const StoredType& type, std::size_t itemSize);
 
-    /// The number of items, as of the opening or of the last append through this object.
-    std::uint64_t size() const { return _size; }
+    /// The number of items, as of the last append through any object of the dataset.
+    std::uint64_t size() const { return _shared->size; }
 
     /// Puts the items after the stored ones: all of them or, when it throws, none. Its failure is thrown again by
-    /// every later `append` and `flush`.
+    /// every later `append` and `flush` of any object of the dataset.
     void append(const void* items, std::uint64_t count);
 
     void read(void* items, std::uint64_t start, std::uint64_t count) const;
@@ -38,14 +41,23 @@ public:
     ObjectHDF5& getObject() { return _object; }
 
 private:
+    /// What the objects of one dataset share.
+    struct Shared
+    {
+        std::atomic<std::uint64_t> size = 0;
+        system::impl::FailureLatch failure;
+    };
+
+    /// The state of a dataset that another object has open already, or else a new one.
+    static std::shared_ptr<Shared> share(const OperationHDF5& operation, IdentifierHDF5::Value dataset);
+
     void write(const void* items, std::uint64_t count);
     std::uint64_t getStoredSize(const OperationHDF5& operation) const;
 
     std::size_t _itemSize;
     IdentifierHDF5 _type;
     ObjectHDF5 _object;
-    std::atomic<std::uint64_t> _size = 0;
-    system::impl::FailureLatch _failure;
+    std::shared_ptr<Shared> _shared;
 };
 
 } // namespace quorl::core::tools::storage::impl

@@ -44,7 +44,8 @@ public:
     void flush() override;
     void remove() override;
 
-    /// Attaches a property, where the back end keeps any.
+    /// Attaches a property, where the back end keeps any. A key that is set already keeps its first value, and a value
+    /// is kept up to its first zero byte.
     virtual void addProperty(const std::string& key, std::string value);
 
     /// A property's value; "?" where the back end keeps none.
