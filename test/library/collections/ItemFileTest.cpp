@@ -154,6 +154,7 @@ class ItemFileTest : public FolderFixture
     QUORL_CHECK(variantWalksAFileOfEachWidth);
     QUORL_CHECK(stringsOutliveTheirOriginals);
     QUORL_CHECK(readersSurviveReplacementAndRemoval);
+    QUORL_CHECK(aCollectionKeepsToTheFileThatItMade);
     QUORL_CHECK(aCollectionMissesWhatItFlushed);
     QUORL_CHECK(unreadableFilesThrow);
     QUORL_CHECK(damagedGzipFilesThrow);
@@ -316,10 +317,11 @@ public:
     {
         for (const auto& format : formats<Pair>())
         {
-            const Ref<Collection<Pair>> older = format.create("items");
+            Ref<Collection<Pair>> older = format.create("items");
             older->insert(AA);
             older->flush();
             const Ref<Iterator<Pair>> reader = older->iterator();
+            older.reset();
 
             const Ref<Collection<Pair>> newer = format.create("items");
             CPPUNIT_ASSERT_MESSAGE(format.name, readFile("items").empty());
@@ -330,8 +332,56 @@ public:
         }
     }
 
+    /// Neither a change of the working directory nor another file of its name leads a collection elsewhere.
+    void aCollectionKeepsToTheFileThatItMade()
+    {
+        std::filesystem::create_directory("other");
+        writeFile("other/items", "bbbb");
+        for (const auto& format : formats<Pair>())
+        {
+            const Ref<Collection<Pair>> collection = format.create("items");
+            collection->insert(std::vector{AA, AA});
+            collection->flush();
+
+            std::filesystem::current_path("other");
+            collection->insert(std::vector{BB});
+            collection->flush();
+            const Ref<Iterator<Pair>> reader = collection->iterator();
+            const std::vector expected{AA, AA, BB};
+            CPPUNIT_ASSERT_MESSAGE(format.name, itemsOf(*reader) == expected);
+            if (auto* const raw = dynamic_cast<IteratorFile<Pair>*>(reader.get()))
+                CPPUNIT_ASSERT(collection->getNbItems() == 3 && itemsOf(new IteratorFile<Pair>(*raw)) == expected);
+            std::filesystem::current_path("..");
+
+            std::filesystem::remove("items");
+            writeFile("items", "aaaa");
+            ASSERT_FAILS_WITH("removed or replaced by another: items", itemsOf(collection->iterator()));
+            collection->remove();
+            CPPUNIT_ASSERT_MESSAGE(format.name, readFile("items") == "aaaa" && readFile("other/items") == "bbbb");
+            std::filesystem::remove("items");
+        }
+    }
+
     void aCollectionMissesWhatItFlushed()
     {
+        // Cut between two flushes, each file still reads as a sound one.
+        for (const auto& format : formats<Word>())
+        {
+            const Ref<Collection<Word>> cut = format.create("items");
+            cut->insert(randomItems<Word>(1000));
+            cut->flush();
+            const std::uintmax_t firstHalf = std::filesystem::file_size("items");
+            cut->insert(randomItems<Word>(1000));
+            cut->flush();
+            std::filesystem::resize_file("items", firstHalf);
+
+            const std::string lost = "file items holds 1000 of the 2000 that were written";
+            ASSERT_FAILS_WITH(lost, itemsOf(cut->iterator()));
+            std::vector<Word> batch(5000);
+            ASSERT_FAILS_WITH(lost, Ref<Iterator<Word>>(cut->iterator())->get(batch));
+            cut->remove();
+        }
+
         CollectionFile<Word> collection("items");
         collection.insert(randomItems<Word>(100));
         collection.flush();
@@ -356,12 +406,20 @@ public:
         {
             ASSERT_FAILS_WITH("cannot open no/items No such file", format.create("no/items"));
 
-            // A folder can be opened, but not read.
+            // What has taken the name of a removed collection's file is not the collection's.
             const Ref<Collection<Pair>> collection = format.create("items");
             collection->remove();
             std::filesystem::create_directory("items");
-            ASSERT_FAILS_WITH("items (Is a directory)", itemsOf(collection->iterator()));
+            ASSERT_FAILS_WITH("removed or replaced by another: items", itemsOf(collection->iterator()));
+            std::filesystem::remove("items");
         }
+
+        // A folder can be opened, but not read.
+        std::filesystem::create_directory("folder");
+        for (const Ref<Iterable<Pair>> iterable : std::initializer_list<Iterable<Pair>*>{
+                 new IterableFile<Pair>("folder"), new IterableGzFile<Pair>("folder"),
+                 new IterableCountCompressedFile<Pair>("folder")})
+            outputOf(stderr, [&] { ASSERT_FAILS_WITH("folder (Is a directory)", itemsOf(iterable->iterator())); });
 
         writeFile("count", "\1aa\0bb"s);
         ASSERT_FAILS_WITH("count of 0", itemsOf(new IteratorCountCompressedFile<Pair>("count")));

@@ -94,9 +94,15 @@ public:
         for (const char* name : {"twice", "none"})
             ASSERT_FAILS_WITH("the name is taken", StorageTools::saveBloom(storage->getRoot(), name, basic.get()));
 
-        const Ref<Storage> files = newStorage(STORAGE_FILE);
-        StorageTools::saveBloom(files->getRoot(), "bloom", basic.get());
-        ASSERT_FAILS_WITH("bad Bloom kind ''", StorageTools::loadBloom<Value>(files->getRoot(), "bloom"));
+        // An item file cannot be reopened: its collection still has it, and a new one starts anew.
+        {
+            const Ref<Storage> files = newStorage(STORAGE_FILE);
+            StorageTools::saveBloom(files->getRoot(), "bloom", basic.get());
+            ASSERT_FAILS_WITH("another collection of this process still uses: tmp.bloom",
+                              StorageTools::loadBloom<Value>(files->getRoot(), "bloom"));
+        }
+        ASSERT_FAILS_WITH("bad Bloom kind ''",
+                          StorageTools::loadBloom<Value>(newStorage(STORAGE_FILE)->getRoot(), "bloom"));
     }
 
     void loadsASet()

@@ -12,6 +12,7 @@ namespace quorl::tests
 
 using namespace core::tools::storage::impl;
 using core::kmer::impl::Count;
+using core::tools::collections::Collection;
 using core::tools::dp::Iterator;
 using core::tools::misc::IHistogram;
 using Names = std::set<std::string>;
@@ -23,6 +24,7 @@ class StorageTreeTest : public FolderFixture
     QUORL_CHECK(namesItsCells);
     QUORL_CHECK(itemFilesStayUntilRemoved);
     QUORL_CHECK(itemFilesGoIntoAGivenFolder);
+    QUORL_CHECK(givesEachCollectionAFileOfItsOwn);
     QUORL_CHECK(removesOnlyTheFilesThatItOpened);
     QUORL_CHECK(nodesOutliveTheirStorage);
     QUORL_CHECK(childProcessesInheritNoFile);
@@ -90,6 +92,65 @@ public:
         CPPUNIT_ASSERT(std::filesystem::is_empty("folder"));
     }
 
+    /// Only the collection's own name tells its file, so two collections may name one file in many ways.
+    void givesEachCollectionAFileOfItsOwn()
+    {
+        std::filesystem::create_directory("folder");
+        std::filesystem::create_directory_symlink("folder", "link");
+        const std::string absolute = std::filesystem::absolute("folder").string();
+        using Make = std::function<Collection<NativeInt64>&(Storage&)>;
+        const auto part = [](const char* partition) -> Make
+        {
+            return [=](Storage & storage) -> auto&
+            {
+                return storage.getRoot().addPartition<NativeInt64>(partition, 2)[1];
+            };
+        };
+        const auto solid = [](const char* group) -> Make
+        {
+            return [=](Storage & storage) -> auto&
+            {
+                return storage.getGroup(group).addCollection<NativeInt64>("solid");
+            };
+        };
+
+        struct Case
+        {
+            std::string folders[2];
+            bool isOneStorage;
+            Make first;
+            Make second;
+            std::string file;
+        };
+        const Case cases[] = {{{"", ""}, true, part("reads"), part("kmers"), "tmp.0"},
+                              {{"", ""}, true, solid("a"), solid("b"), "tmp.solid"},
+                              {{"", ""}, false, solid("a"), solid("a"), "tmp.solid"},
+                              {{"folder", absolute}, false, solid("a"), solid("a"), absolute + "/tmp.solid"},
+                              {{"folder", "link"}, false, solid("a"), solid("a"), "link/tmp.solid"}};
+        for (const StorageMode_e mode : {STORAGE_FILE, STORAGE_GZFILE, STORAGE_SORTED})
+            for (const Case& one : cases)
+            {
+                Storage storage(mode, "s", false, one.folders[0]);
+                Storage other(mode, "s", false, one.folders[1]);
+                Storage& second = one.isOneStorage ? storage : other;
+                Collection<NativeInt64>& first = one.first(storage);
+                first.insert(countingItems(100));
+                first.flush();
+
+                ASSERT_FAILS_WITH("another collection of this process still uses: " + one.file, one.second(second));
+                CPPUNIT_ASSERT(itemsOf(first.iterator()) == countingItems(100));
+
+                // Once the first has removed its file, the name is free; but what has it then is not the first's.
+                storage.remove();
+                Collection<NativeInt64>& later = one.second(second);
+                later.insert(countingItems(10));
+                later.flush();
+                CPPUNIT_ASSERT(itemsOf(later.iterator()) == countingItems(10));
+                ASSERT_FAILS_WITH("removed or replaced by another: ", itemsOf(first.iterator()));
+                second.remove();
+            }
+    }
+
     void removesOnlyTheFilesThatItOpened()
     {
         const auto filled = [](StorageMode_e mode)
@@ -102,12 +163,16 @@ public:
         std::filesystem::create_directory("other");
         for (const StorageMode_e mode : ALL_STORAGE_MODES)
         {
+            // Another program may take the name, which this process leaves to no other collection.
             const std::string file = mode == STORAGE_HDF5 ? "s.h5" : "tmp.c";
             const Ref<Storage> replaced = filled(mode);
-            const Ref<Storage> storage = filled(mode);
+            std::filesystem::remove(file);
+            writeFile(file, "theirs");
             replaced->remove();
-            CPPUNIT_ASSERT(filesHere() == (Names{"other", file}));
+            CPPUNIT_ASSERT(filesHere() == (Names{"other", file}) && readFile(file) == "theirs");
+            std::filesystem::remove(file);
 
+            const Ref<Storage> storage = filled(mode);
             std::filesystem::current_path("other");
             writeFile(file, "mine");
             storage->remove();

@@ -6,7 +6,9 @@
 #include <quorl/tools/collections/impl/BagFile.hpp>
 #include <quorl/tools/collections/impl/RunRecord.hpp>
 
+#include <atomic>
 #include <cstdio>
+#include <memory>
 
 namespace quorl::core::tools::collections::impl
 {
@@ -53,12 +55,18 @@ public:
             start += count;
         }
         _bytesIn += length * sizeof(Item);
+        _nbInserted += length;
     }
 
     void flush() override
     {
+        const std::uint64_t nbInserted = _nbInserted;
         _failure.run([this] { _runs.flush(); });
+        *_nbFlushed = nbInserted;
     }
+
+    /// How many items are known to have reached the file. The count follows the bag, and may outlive it.
+    std::shared_ptr<const std::atomic<std::uint64_t>> getNbFlushed() const { return _nbFlushed; }
 
 private:
     using Run = RunRecord<Item>;
@@ -69,6 +77,8 @@ private:
     system::impl::FailureLatch _failure;
     unsigned long long _bytesIn = 0;
     unsigned long long _bytesOut = 0;
+    std::uint64_t _nbInserted = 0;
+    std::shared_ptr<std::atomic<std::uint64_t>> _nbFlushed = std::make_shared<std::atomic<std::uint64_t>>(0);
 };
 
 } // namespace quorl::core::tools::collections::impl

@@ -14,9 +14,18 @@ template <typename Item>
 class IteratorCountCompressedFile : public BlockIterator<Item>
 {
 public:
-    /// Opens the file, or throws Exception. The size of its buffer is given in bytes.
-    explicit IteratorCountCompressedFile(const std::string& path, std::size_t bufferSize = DEFAULT_BLOCK_SIZE)
-        : BlockIterator<Item>(recordsIn(bufferSize)), _path(path), _runs(path, recordsIn(bufferSize))
+    /// Opens the file, or throws Exception. So does a walk that meets the end before `nbWritten` items. The size of its
+    /// buffer is given in bytes.
+    explicit IteratorCountCompressedFile(const std::string& path, std::size_t bufferSize = DEFAULT_BLOCK_SIZE,
+                                         std::uint64_t nbWritten = 0)
+        : IteratorCountCompressedFile(std::make_shared<ItemFileLocation>(path), bufferSize, nbWritten)
+    {
+    }
+
+    IteratorCountCompressedFile(const std::shared_ptr<const ItemFileLocation>& location, std::size_t bufferSize,
+                                std::uint64_t nbWritten)
+        : BlockIterator<Item>(recordsIn(bufferSize)), _path(location->getName()),
+          _runs(location, recordsIn(bufferSize), 0), _nbWritten(nbWritten)
     {
     }
 
@@ -29,6 +38,7 @@ private:
     {
         _atStart = true;
         _repeatsLeft = 0;
+        _nbRead = 0;
     }
 
     std::size_t read(Item* items, std::size_t count) override
@@ -41,6 +51,9 @@ private:
             _repeatsLeft -= repeats;
             written += repeats;
         }
+        _nbRead += written;
+        if (written < count)
+            checkNbItems(_path, _nbRead, _nbWritten);
         return written;
     }
 
@@ -62,6 +75,8 @@ private:
 
     std::string _path;
     IteratorFile<Run> _runs;
+    std::uint64_t _nbWritten;
+    std::uint64_t _nbRead = 0;
     bool _atStart = true;
     std::size_t _repeatsLeft = 0;
 };

@@ -3,6 +3,7 @@
 #include <quorl/system/Exception.hpp>
 #include <quorl/system/impl/CheckedFile.hpp>
 #include <quorl/tools/collections/impl/BlockIterator.hpp>
+#include <quorl/tools/collections/impl/ItemFileLocation.hpp>
 #include <quorl/tools/collections/impl/ItemRecord.hpp>
 
 #include <cinttypes>
@@ -33,13 +34,19 @@ public:
     /// Opens the file, or throws Exception. So does a walk that meets the end before `nbWritten` items.
     explicit IteratorFile(const std::string& path, std::size_t blockSize = DEFAULT_BLOCK_SIZE,
                           std::uint64_t nbWritten = 0)
-        : BlockIterator<Item>(blockSize), _file(open(path)), _nbWritten(nbWritten)
+        : IteratorFile(std::make_shared<ItemFileLocation>(path), blockSize, nbWritten)
     {
     }
 
-    /// A copy opens the path anew, and walks it on its own from its `first` on.
+    IteratorFile(std::shared_ptr<const ItemFileLocation> location, std::size_t blockSize, std::uint64_t nbWritten)
+        : BlockIterator<Item>(blockSize), _location(std::move(location)), _file(_location->open()),
+          _nbWritten(nbWritten)
+    {
+    }
+
+    /// A copy opens the file anew, and walks it on its own from its `first` on.
     IteratorFile(const IteratorFile& other)
-        : BlockIterator<Item>(other), _file(other.reopen()), _nbWritten(other._nbWritten)
+        : BlockIterator<Item>(other), _location(other._location), _file(reopen()), _nbWritten(other._nbWritten)
     {
     }
 
@@ -48,6 +55,7 @@ public:
         if (this != &other)
         {
             _file = other.reopen();
+            _location = other._location;
             _nbWritten = other._nbWritten;
             BlockIterator<Item>::operator=(other);
         }
@@ -58,8 +66,7 @@ private:
     using File = std::optional<system::impl::CheckedFile>;
     using Record = ItemRecord<Item>;
 
-    static File open(const std::string& path) { return File(std::in_place, path, "rb"); }
-    File reopen() const { return _file ? open(_file->getPath()) : File(); }
+    File reopen() const { return _location ? File(_location->open()) : File(); }
 
     void rewind() override
     {
@@ -95,6 +102,7 @@ private:
         return bytes / sizeof(Record);
     }
 
+    std::shared_ptr<const ItemFileLocation> _location;
     File _file;
     std::uint64_t _nbWritten = 0;
     std::uint64_t _offset = 0;

@@ -19,7 +19,8 @@ public:
     /// The group of that name below this one, made when it is first asked for.
     Group& getGroup(const std::string& name);
 
-    /// Adds a new node at every call. An HDF5 collection of that name is reopened; an item file starts anew.
+    /// Adds a new node at every call. An HDF5 collection of that name is reopened; an item file starts anew, which
+    /// throws Exception while another collection of the process still uses that file.
     template <typename Item>
     CollectionNode<Item>& addCollection(const std::string& name)
     {

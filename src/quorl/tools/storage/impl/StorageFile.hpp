@@ -25,12 +25,13 @@ protected:
 };
 
 /// A back end that keeps each collection in a file of its own. Only the collection's own name tells its file, so the
-/// live collections of one folder need different names.
+/// live collections of one folder need different names: one whose file another still uses is refused.
 template <template <typename> class FileCollection>
 class ItemFileFactory : public ItemFileFactoryBase
 {
 public:
-    /// A new node over an empty file, which replaces any of that name. The caller holds the node.
+    /// A new node over an empty file, which replaces any of that name, or throws Exception as CollectionItemFile does.
+    /// The caller holds the node.
     template <typename Item>
     static CollectionNode<Item>* createCollection(ICell* parent, const std::string& name, system::ISynchronizer*)
     {
