@@ -22,6 +22,7 @@ public:
     {
     }
 
+    /// The same for the file that the location leads to.
     IterableItemFile(std::shared_ptr<const ItemFileLocation> location, std::size_t blockSize)
         : _location(std::move(location)), _blockSize(blockSize)
     {

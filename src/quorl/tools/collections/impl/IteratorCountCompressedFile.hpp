@@ -22,9 +22,10 @@ public:
     {
     }
 
+    /// The same for the file that the location leads to.
     IteratorCountCompressedFile(const std::shared_ptr<const ItemFileLocation>& location, std::size_t bufferSize,
                                 std::uint64_t nbWritten)
-        : BlockIterator<Item>(recordsIn(bufferSize)), _path(location->getName()),
+        : BlockIterator<Item>(recordsIn(bufferSize)), _name(location->getName()),
           _runs(location, recordsIn(bufferSize), 0), _nbWritten(nbWritten)
     {
     }
@@ -53,7 +54,7 @@ private:
         }
         _nbRead += written;
         if (written < count)
-            checkNbItems(_path, _nbRead, _nbWritten);
+            checkNbItems(_name, _nbRead, _nbWritten);
         return written;
     }
 
@@ -69,11 +70,11 @@ private:
 
         _repeatsLeft = _runs.item().count;
         if (_repeatsLeft == 0)
-            throw system::Exception("unable to read file %s (a record has a count of 0)", _path.c_str());
+            throw system::Exception("unable to read file %s (a record has a count of 0)", _name.c_str());
         return true;
     }
 
-    std::string _path;
+    std::string _name;
     IteratorFile<Run> _runs;
     std::uint64_t _nbWritten;
     std::uint64_t _nbRead = 0;

@@ -38,6 +38,7 @@ public:
     {
     }
 
+    /// The same for the file that the location leads to.
     IteratorFile(std::shared_ptr<const ItemFileLocation> location, std::size_t blockSize, std::uint64_t nbWritten)
         : BlockIterator<Item>(blockSize), _location(std::move(location)), _file(_location->open()),
           _nbWritten(nbWritten)

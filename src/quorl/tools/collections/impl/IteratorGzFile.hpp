@@ -26,6 +26,7 @@ public:
     {
     }
 
+    /// The same for the file that the location leads to.
     IteratorGzFile(const std::shared_ptr<const ItemFileLocation>& location, std::size_t blockSize,
                    std::uint64_t nbWritten)
         : BlockIterator<Item>(blockSize), _file(location->open(), GzReader::Content::GZIP_ONLY), _nbWritten(nbWritten)
