@@ -3,7 +3,9 @@
 #include <Gzipped.hpp>
 #include <storage/Storages.hpp>
 
+#include <quorl/bank/impl/BankFasta.hpp>
 #include <quorl/bank/impl/BankFiltered.hpp>
+#include <quorl/bank/impl/BankRegistery.hpp>
 #include <quorl/debruijn/impl/BranchingAlgorithm.hpp>
 #include <quorl/kmer/impl/BloomAlgorithm.hpp>
 #include <quorl/kmer/impl/DebloomAlgorithm.hpp>
@@ -175,6 +177,7 @@ class GraphBuildTest : public FolderFixture
     QUORL_CHECK(branchingStepAlone);
     QUORL_CHECK(badOptionsMakeNoFile);
     QUORL_CHECK(noSolidKmers);
+    QUORL_CHECK(keptBanksServeAnyK);
     QUORL_CHECK(outputsNeverReplaceInputs);
     QUORL_CHECK(badInputSparesTheOldGraph);
     QUORL_CHECK(refusedWrites);
@@ -345,12 +348,54 @@ public:
             ASSERT_FAILS_WITH("reads.h5 holds no finished graph", Graph("reads"));
         }
 
-        // A bank that was asked for is kept all the same, and one without any k-mer has no file.
-        for (const std::size_t length : {K, K - 1})
+        // A bank that was asked for is kept all the same, pieces too short for this k too, and one without any letter
+        // has no file, so that the older one goes.
+        for (const std::string& read : {randomLetters(K - 1, 1), std::string(K, 'N')})
         {
-            const Reads reads = {randomLetters(length, 1)};
-            CPPUNIT_ASSERT(!textThrownBy([&] { graphOf(reads, K, "-abundance 2 -bank-convert keep"); }).empty());
-            CPPUNIT_ASSERT_EQUAL(length == K, filesHere().contains("dummy.bin"));
+            CPPUNIT_ASSERT(!textThrownBy([&] { graphOf({read}, K, "-abundance 2 -bank-convert keep"); }).empty());
+            CPPUNIT_ASSERT_EQUAL(read != std::string(K, 'N'), filesHere().contains("dummy.bin"));
+        }
+    }
+
+    /// A kept bank is read again by later builds, of another k too, under the name that "-in" is given.
+    void keptBanksServeAnyK()
+    {
+        // Pieces of many lengths between N, most of them too short for the k of the build that keeps the bank.
+        const Reads pieces = sampleReads(300, 4);
+        const auto readsOf = [&](std::size_t first, std::size_t last)
+        {
+            Reads reads;
+            for (std::size_t i = first; i < last; i += 3)
+                reads.push_back(pieces[i] + "N" + pieces[i + 1] + "NNN" + pieces[i + 2]);
+            return reads;
+        };
+        writeFile("a.fa", fastaOf(readsOf(0, 150)));
+        std::filesystem::create_directory("sub");
+        writeFile("sub/b.fa", fastaOf(readsOf(150, 300)));
+        writeFile("r,1.fa", fastaOf(readsOf(0, 150)));
+        writeFile("album.txt", "a.fa\nsub/b.fa\n");
+
+        const Reads firstHalf(pieces.begin(), pieces.begin() + 150);
+        const struct
+        {
+            std::function<core::bank::IBank*()> bank;
+            const char* kept;
+            Reads pieces;
+        } cases[] = {
+            {[] { return core::bank::impl::BankRegistery::singleton().createBank("a.fa"); }, "a.bin", firstHalf},
+            {[] { return core::bank::impl::BankRegistery::singleton().createBank("a.fa,sub/b.fa"); }, "a+b.bin",
+             pieces},
+            {[] { return core::bank::impl::BankRegistery::singleton().createBank("album.txt"); }, "album.bin", pieces},
+            // Only a bank made by the caller can have a comma in its name.
+            {[] { return new core::bank::impl::BankFasta("r,1.fa"); }, "r+1.bin", firstHalf},
+        };
+        for (const auto& c : cases)
+        {
+            Graph::create(c.bank(), "-kmer-size 63 -abundance 1 -verbose 0 -out big -bank-convert keep");
+            CPPUNIT_ASSERT_MESSAGE(c.kept, filesHere().contains(c.kept));
+            CPPUNIT_ASSERT_MESSAGE(c.kept, abundancesListed(graphOfFile(c.kept, "-out small").getNodes(), K) ==
+                                               countByStrings(c.pieces, K));
+            std::filesystem::remove(c.kept);
         }
     }
 

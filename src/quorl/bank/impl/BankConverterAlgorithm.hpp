@@ -14,7 +14,7 @@ namespace quorl::core::bank::impl
 class BankConverterAlgorithm : public tools::misc::impl::Algorithm
 {
 public:
-    /// Takes a reference on the bank. No file is touched.
+    /// Takes a reference on the bank. No file is touched. A k-mer size of 1 keeps every piece, for builds of any k.
     BankConverterAlgorithm(IBank* bank, std::size_t kmerSize, const std::string& outputFilename);
 
     /// Reads back the information of an earlier conversion. It has no banks, and `execute` does nothing.

@@ -63,7 +63,9 @@ public:
 
         // The conversion reads the whole input, so bad input fails here, while an older graph of this name still
         // stands.
-        bank::impl::BankConverterAlgorithm converter(&bank, _options.kmerSize, _files.getBinaryBank());
+        // A bank that the user keeps may serve a build of any k, so it keeps the pieces too short for this one.
+        const std::size_t minPieceLength = _files.keepsBinaryBank() ? 1 : _options.kmerSize;
+        bank::impl::BankConverterAlgorithm converter(&bank, minPieceLength, _files.getBinaryBank());
         execute(converter);
         _graphStorage = replaceStorage(_files.getGraph());
         _graph._storage = _graphStorage;

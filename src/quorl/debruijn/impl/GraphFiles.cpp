@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <ranges>
 
 namespace quorl::core::debruijn::impl
 {
@@ -24,6 +25,19 @@ fs::path resolve(const std::string& path)
 {
     std::error_code ignored;
     return fs::weakly_canonical(fs::absolute(path, ignored), ignored);
+}
+
+/// The base names of the parts of a bank's name between commas, joined by "+": the name of a list of banks, or one
+/// with a comma inside, would be split again by "-in".
+std::string keptBankName(const std::string& bankId)
+{
+    std::string name;
+    for (const auto part : std::views::split(bankId, ','))
+    {
+        if (!part.empty())
+            name.append(name.empty() ? "" : "+").append(System::file().getBaseName({part.begin(), part.end()}));
+    }
+    return name + ".bin";
 }
 
 /// The files need not exist yet. One folder may have two names that no link tells, through a mount.
@@ -87,7 +101,7 @@ GraphFiles::GraphFiles(bank::IBank& bank, const GraphOptions& options)
 
     if (options.kinds.bankConvert != tools::misc::BANK_CONVERT_TMP)
     {
-        _keptBank = System::file().getCurrentDirectory() + "/" + base + ".bin";
+        _keptBank = System::file().getCurrentDirectory() + "/" + keptBankName(bank.getId());
         refuseBadOutput(bank, *_keptBank);
         refuseSameFile(_graph, *_keptBank);
         if (_solid)

@@ -23,6 +23,10 @@ public:
     /// Always in the scratch folder, where no other build can replace it.
     std::string getBinaryBank() const { return *_scratch / "bank.bin"; }
 
+    /// True when the binary bank goes to the working directory at the end, named after the input: a list's after each
+    /// of its members, joined by "+", since "-in" would split a name with a comma.
+    bool keepsBinaryBank() const { return _keptBank.has_value(); }
+
     /// Moves the binary bank to the working directory when the user keeps it, and else deletes it. Throws Exception.
     void releaseBinaryBank() const;
 
