@@ -21,6 +21,7 @@
 #include <atomic>
 #include <csignal>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -180,6 +181,7 @@ class GraphBuildTest : public FolderFixture
     QUORL_CHECK(keptBanksServeAnyK);
     QUORL_CHECK(outputsNeverReplaceInputs);
     QUORL_CHECK(badInputSparesTheOldGraph);
+    QUORL_CHECK(outputsThatAreLinks);
     QUORL_CHECK(refusedWrites);
     QUORL_CHECK(killedBuild);
     QUORL_CHECK(twoBuildsInOneFolder);
@@ -466,6 +468,47 @@ public:
             }
         }
         CPPUNIT_ASSERT(readFile("fixed/g.h5") == oldGraph);
+    }
+
+    /// An output that is a link is replaced as a file would be, and what the link leads to is left alone: a file that
+    /// may not change, one that another storage writes, none, or a folder.
+    void outputsThatAreLinks()
+    {
+        const std::string shape = shapeOf(graphOf(_reads, K));
+        std::filesystem::create_directory("fixed");
+        for (const std::string file : {"fixed/g.h5", "fixed/s.h5", "fixed/dummy.bin"})
+            writeFile(file, "theirs");
+        const Unremovable fixedGraph("fixed/g.h5"), fixedSolid("fixed/s.h5"), fixedBank("fixed/dummy.bin");
+        const Ref<Storage> writer = StorageFactory(STORAGE_HDF5).create("written", true, false);
+        writer->flush();
+        const Names targets = {"fixed/g.h5", "fixed/s.h5", "fixed/dummy.bin", "written.h5"};
+        std::map<std::string, std::string> before;
+        for (const std::string& target : targets)
+            before[target] = readFile(target);
+
+        const struct
+        {
+            const char *link, *target;
+        } cases[] = {{"g.h5", "fixed/g.h5"}, {"s.h5", "fixed/s.h5"}, {"dummy.bin", "fixed/dummy.bin"},
+                     {"g.h5", "written.h5"}, {"s.h5", "written.h5"}, {"g.h5", "missing/g.h5"},
+                     {"s.h5", "fixed"},      {"dummy.bin", "fixed"}, {"g.h5", "s.h5"}};
+        for (const auto& c : cases)
+        {
+            const std::string context = std::string(c.link) + " -> " + c.target;
+            for (const std::string output : {"g.h5", "s.h5", "dummy.bin"})
+            {
+                std::filesystem::remove(output);
+                if (output != c.link)
+                    writeFile(output, "older");
+            }
+            std::filesystem::create_symlink(std::filesystem::absolute(c.target), c.link);
+
+            graphOf(_reads, K, "-out g -solid-kmers-out s -bank-convert keep");
+            CPPUNIT_ASSERT_MESSAGE(context, std::filesystem::is_regular_file(std::filesystem::symlink_status(c.link)));
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(context, shape, shapeOf(Graph("g")));
+            for (const std::string& target : targets)
+                CPPUNIT_ASSERT_MESSAGE(context + ": " + target, readFile(target) == before[target]);
+        }
     }
 
     /// The limit on the size of a file sweeps past that of the graph, so the refusal strikes every step in turn.

@@ -20,11 +20,14 @@ namespace
 
 namespace fs = std::filesystem;
 
-/// Empty for a path that cannot be examined.
+/// Empty for a path that cannot be examined. A last part that is a link is not followed, since an output replaces the
+/// link and not what it leads to.
 fs::path resolve(const std::string& path)
 {
     std::error_code ignored;
-    return fs::weakly_canonical(fs::absolute(path, ignored), ignored);
+    const fs::path absolute = fs::absolute(path, ignored);
+    const fs::path folder = fs::weakly_canonical(absolute.parent_path(), ignored);
+    return folder.empty() ? folder : folder / absolute.filename();
 }
 
 /// The base names of the parts of a bank's name between commas, joined by "+": the name of a list of banks, or one
@@ -68,9 +71,11 @@ void refuseBadOutput(bank::IBank& bank, const std::string& path)
     if (!folder.empty() && !fs::is_directory(folder, error))
         throw system::Exception("unable to create %s: there is no folder %s", path.c_str(), folder.c_str());
     // A folder on a read-only mount, or an older file that is immutable: the older files of the build are still whole
-    // now. The rights of the file itself do not matter, since it is removed.
+    // now. The rights of the file itself do not matter, since it is removed, nor does what a link leads to, since only
+    // the link is replaced.
+    const bool isLink = fs::is_symlink(fs::symlink_status(path, error));
     if (access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) != 0 ||
-        (access(path.c_str(), W_OK) != 0 && (errno == EPERM || errno == EROFS)))
+        (!isLink && access(path.c_str(), W_OK) != 0 && (errno == EPERM || errno == EROFS)))
         throw system::ExceptionErrno("unable to create %s", path.c_str());
 }
 

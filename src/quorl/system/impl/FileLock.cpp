@@ -40,8 +40,9 @@ void unlockForWriting(int descriptor)
 
 bool isLockedForWriting(const std::string& path)
 {
-    // Not blocking, since opening a named pipe would wait for a writer.
-    const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // Not blocking, since opening a named pipe would wait for a writer. A link is not followed: what it leads to is
+    // not the file of its name.
+    const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
     if (descriptor < 0)
         return false;
 

@@ -15,8 +15,8 @@ void lockForWriting(int descriptor, const std::string& path);
 /// Takes the mark off the descriptor's open.
 void unlockForWriting(int descriptor);
 
-/// True when an open of the file that the path leads to holds the mark; false when the path leads to no file that can
-/// be read.
+/// True when an open of the file that the path names holds the mark; false when the path names no file that can be
+/// read, or a link, whatever it leads to: a storage replaces a link and leaves its target alone.
 bool isLockedForWriting(const std::string& path);
 
 } // namespace quorl::core::system::impl

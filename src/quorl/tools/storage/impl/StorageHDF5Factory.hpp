@@ -31,7 +31,8 @@ public:
     static Storage* openReadOnly(const std::string& storageName);
 
     /// Throws Exception when the file is held open for writing by a storage that is still open, in this process or in
-    /// another: a storage created with `deleteIfExists` would replace it while it is written.
+    /// another: a storage created with `deleteIfExists` would replace it while it is written. A link is never held:
+    /// such a storage replaces the link and not what it leads to.
     static void refuseIfWritten(const std::string& fileName);
 
     static Group* createGroup(ICell* parent, const std::string& name);
