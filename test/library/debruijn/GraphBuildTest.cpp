@@ -24,6 +24,7 @@
 #include <map>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace quorl::tests
 {
@@ -168,6 +169,83 @@ std::string failureWhenMeanwhile(const std::string& file, const std::function<vo
     return "";
 }
 
+/// A child process that sleeps until it is killed, with the object.
+class Sleeper
+{
+public:
+    Sleeper() = default;
+    explicit Sleeper(pid_t process) : _process(process) {}
+
+    ~Sleeper()
+    {
+        if (_process > 0)
+        {
+            kill(_process, SIGKILL);
+            waitpid(_process, nullptr, 0);
+        }
+    }
+
+    Sleeper(Sleeper&& other) noexcept : _process(std::exchange(other._process, 0)) {}
+    Sleeper& operator=(Sleeper other) noexcept
+    {
+        std::swap(_process, other._process);
+        return *this;
+    }
+
+    /// True when the child has the file of that name open.
+    bool holdsOpen(const std::string& file) const
+    {
+        if (_process <= 0)
+            return false;
+        const std::filesystem::path wanted = std::filesystem::absolute(file);
+        std::error_code ignored;
+        for (const auto& entry :
+             std::filesystem::directory_iterator("/proc/" + std::to_string(_process) + "/fd", ignored))
+        {
+            if (std::filesystem::read_symlink(entry, ignored) == wanted)
+                return true;
+        }
+        return false;
+    }
+
+private:
+    pid_t _process = 0;
+};
+
+/// Runs the build here and forks, on a thread of its own, a child that sleeps as soon as a storage holds the file open
+/// for writing, so that the child gets the build's open files, as one forked by the user's program would. A busy
+/// machine may hold the thread back until the file is closed, and then the build runs again.
+Sleeper sleeperForkedDuring(const std::string& file, const std::function<void()>& build)
+{
+    constexpr int NB_ATTEMPTS = 5;
+    Sleeper sleeper;
+    for (int attempt = 0; attempt < NB_ATTEMPTS && !sleeper.holdsOpen(file); ++attempt)
+    {
+        std::atomic<bool> isBuilt = false;
+        std::atomic<pid_t> child = 0;
+        {
+            std::jthread watcher(
+                [&]
+                {
+                    while (!isBuilt && !core::system::impl::isLockedForWriting(file))
+                        std::this_thread::yield();
+                    if (isBuilt)
+                        return;
+                    // The child only sleeps, which is all that may follow a fork from a thread.
+                    if (const pid_t forked = fork(); forked == 0)
+                        for (;;)
+                            pause();
+                    else
+                        child = forked;
+                });
+            build();
+            isBuilt = true;
+        }
+        sleeper = Sleeper(child);
+    }
+    return sleeper;
+}
+
 } // namespace
 
 class GraphBuildTest : public FolderFixture
@@ -186,6 +264,7 @@ class GraphBuildTest : public FolderFixture
     QUORL_CHECK(killedBuild);
     QUORL_CHECK(twoBuildsInOneFolder);
     QUORL_CHECK(buildsOfOneName);
+    QUORL_CHECK(childForkedDuringABuild);
     QUORL_CHECK(servesTheHolderOfTheLock);
     QUORL_CHECK(longListOfInputs);
     QUORL_CHECK(onlyWholeGraphsReopen);
@@ -633,6 +712,31 @@ public:
                 CPPUNIT_ASSERT(replaces ? readFile(file) == "another file" : !std::filesystem::exists(file));
                 if (file == "solid.h5")
                     ASSERT_FAILS_WITH("g.h5 holds no finished graph", Graph("g"));
+            }
+        }
+    }
+
+    /// A child forked without exec while a build writes holds the build's open files for as long as it sleeps; the
+    /// build must leave no mark on them, whether it fails or not, nor on the file of the solid k-mers.
+    void childForkedDuringABuild()
+    {
+        const Reads reads = sampleReads(3000, 5);
+        const struct
+        {
+            const char *options, *file;
+        } cases[] = {{"-out g -abundance 100000", "g.h5"}, {"-out g -solid-kmers-out solid", "solid.h5"}};
+        for (const auto& c : cases)
+        {
+            const Sleeper child =
+                sleeperForkedDuring(c.file, [&] { textThrownBy([&] { graphOf(reads, K, c.options); }); });
+            CPPUNIT_ASSERT_MESSAGE(std::string(c.options) + ": no child holds " + c.file, child.holdsOpen(c.file));
+            try
+            {
+                graphOf(_reads, K, "-out g -solid-kmers-out solid");
+            }
+            catch (const Exception& failure)
+            {
+                CPPUNIT_FAIL(std::string(c.options) + ": " + failure.getMessage());
             }
         }
     }

@@ -36,6 +36,7 @@ class StorageHDF5Test : public FolderFixture
     QUORL_CHECK(servesSeveralThreads);
     QUORL_CHECK(servesTheHolderOfTheLock);
     QUORL_CHECK(objectsOfOneCollectionAgree);
+    QUORL_CHECK(forkedChildKeepsNoHold);
     CPPUNIT_TEST_SUITE_END();
 
 public:
@@ -368,6 +369,34 @@ public:
         outputOf(stdout, [&] { core::tools::collections::impl::BagCache<NativeInt64>(first.bag(), 10).insert(5); });
         ASSERT_FAILS_WITH("append to collection /g/c in file s.h5 (the file is read-only)", second.flush());
         CPPUNIT_ASSERT(second.getNbItems() == 100);
+    }
+
+    /// A child forked without exec shares the writer's open of the file, and with it the mark; a writer that closes
+    /// the file without being done must take the mark off, or the child would keep it for as long as it lives.
+    void forkedChildKeepsNoHold()
+    {
+        for (const bool isDone : {false, true})
+        {
+            pid_t child = 0;
+            {
+                const Ref<Storage> writer = newStorage();
+                child = startProcess([] { pause(); });
+                if (isDone)
+                    finishWriting(*writer);
+            }
+            std::string failure;
+            try
+            {
+                newStorage()->getRoot().addProperty("key", "next");
+            }
+            catch (const core::system::Exception& exception)
+            {
+                failure = exception.getMessage();
+            }
+            kill(child, SIGKILL);
+            statusOf(child);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(isDone ? "done" : "not done", std::string(), failure);
+        }
     }
 
 private:

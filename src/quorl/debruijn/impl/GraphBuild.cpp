@@ -92,7 +92,7 @@ public:
         if (_files.getSolid())
         {
             // This flush also finds whether the file has kept its name.
-            _solidStorage->flush();
+            _solidStorage->finishWriting();
             _data.solid = nullptr;
             _graph._state &= ~(STATE_BANKCONVERTER_DONE | STATE_SORTING_COUNT_DONE);
         }

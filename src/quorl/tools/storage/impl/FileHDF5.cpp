@@ -32,12 +32,21 @@ FileHDF5::FileHDF5(std::string path, Access access) : _path(std::move(path)), _a
     // truncated while that build writes it.
     _id = operation.own(isReadOnly() ? H5Fopen(_path.c_str(), H5F_ACC_RDONLY, settings)
                                      : H5Fcreate(_path.c_str(), H5F_ACC_EXCL, H5P_DEFAULT, settings));
-    const int descriptor = getDescriptor();
+    void* descriptor = nullptr;
+    operation.check(H5Fget_vfd_handle(_id, H5P_DEFAULT, &descriptor));
+    _descriptor = *static_cast<const int*>(descriptor);
     if (!isReadOnly())
-        system::impl::lockForWriting(descriptor, _path);
-    _pinnedPath = system::impl::PinnedPath(_path, descriptor);
+        system::impl::lockForWriting(_descriptor, _path);
+    _pinnedPath = system::impl::PinnedPath(_path, _descriptor);
     // Should the process be killed, what it leaves is then an empty storage and not half a header.
     flush();
+}
+
+FileHDF5::~FileHDF5()
+{
+    // The mark lies on the open, which a child forked without exec shares and would keep after this close.
+    if (!isReadOnly() && _descriptor >= 0)
+        system::impl::unlockForWriting(_descriptor);
 }
 
 void FileHDF5::flush() const
@@ -54,14 +63,7 @@ void FileHDF5::flush() const
 void FileHDF5::finishWriting() const
 {
     flush();
-    system::impl::unlockForWriting(getDescriptor());
-}
-
-int FileHDF5::getDescriptor() const
-{
-    void* descriptor = nullptr;
-    OperationHDF5(*this, "open").check(H5Fget_vfd_handle(_id, H5P_DEFAULT, &descriptor));
-    return *static_cast<const int*>(descriptor);
+    system::impl::unlockForWriting(_descriptor);
 }
 
 } // namespace quorl::core::tools::storage::impl

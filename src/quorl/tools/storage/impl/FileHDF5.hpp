@@ -13,7 +13,8 @@ namespace quorl::core::tools::storage::impl
 /// write and flush throws that failure. Reading goes on, but a file that has lost a change cannot be opened again.
 ///
 /// A file that it creates is held open for writing, as `isLockedForWriting` tells other storages and processes, until
-/// `finishWriting` or until it is closed.
+/// `finishWriting` or until it is closed, however its writer ends: a child forked meanwhile, which shares the open,
+/// does not keep the file held.
 class FileHDF5 : public system::SmartPointer
 {
 public:
@@ -28,6 +29,12 @@ public:
 
     /// Throws Exception when the file cannot be opened or created.
     FileHDF5(std::string path, Access access);
+
+    /// No longer holds the file open for writing, before it is closed.
+    ~FileHDF5() override;
+
+    FileHDF5(const FileHDF5&) = delete;
+    FileHDF5& operator=(const FileHDF5&) = delete;
 
     const std::string& getPath() const { return _path; }
     bool isReadOnly() const { return _access == READ_ONLY; }
@@ -46,11 +53,12 @@ public:
     void remove() { _pinnedPath.remove(); }
 
 private:
-    int getDescriptor() const;
-
     std::string _path;
     Access _access;
     IdentifierHDF5 _id;
+
+    /// The system's descriptor of the file, which HDF5 keeps for as long as the file is open.
+    int _descriptor = -1;
     system::impl::PinnedPath _pinnedPath;
 };
 
