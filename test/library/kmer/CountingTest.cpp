@@ -1,11 +1,13 @@
 #include <Reads.hpp>
 #include <Support.hpp>
+#include <storage/Storages.hpp>
 
 #include <quorl/bank/impl/BankComposite.hpp>
 #include <quorl/bank/impl/BankStrings.hpp>
 #include <quorl/kmer/impl/SortingCountAlgorithm.hpp>
 #include <quorl/tools/math/NativeInt.hpp>
 
+#include <optional>
 #include <thread>
 
 namespace quorl::tests
@@ -34,7 +36,7 @@ Abundances abundancesOf(const std::vector<Count>& records, std::size_t k)
     return abundances;
 }
 
-Ref<Storage> newStorage(const std::string& name = "counts", StorageMode_e mode = STORAGE_HDF5)
+Ref<Storage> countsStorage(const std::string& name = "counts", StorageMode_e mode = STORAGE_HDF5)
 {
     return StorageFactory(mode).create(name, true, false);
 }
@@ -76,7 +78,7 @@ void checkAgainstStrings(const Setting& setting)
     reads.push_back(frequent);
 
     const std::size_t threshold = 2 * nbCopies;
-    const Ref<Storage> storage = newStorage();
+    const Ref<Storage> storage = countsStorage();
     SortingCountAlgorithm<span> counting(storage.get(),
                                          severalPasses ? new BankComposite(halves) : new UnderestimatedBank(halves), k,
                                          threshold, maxMemory, maxDisk, nbCores);
@@ -123,6 +125,7 @@ class CountingTest : public FolderFixture
     QUORL_CHECK(sharesItsDirectory);
     QUORL_CHECK(reportsRefusedWrites);
     QUORL_CHECK(missesAPartitionThatLostItems);
+    QUORL_CHECK(tellsOfPartitionsThatStay);
     QUORL_CHECK(neverMixesTwoCountings);
     QUORL_CHECK(refusesWhatItCannotCount);
     CPPUNIT_TEST_SUITE_END();
@@ -153,7 +156,7 @@ public:
         const Reads reads = {read, read.substr(0, 20000)};
         const auto check = [&]<std::size_t span>(std::size_t k)
         {
-            const Ref<Storage> storage = newStorage();
+            const Ref<Storage> storage = countsStorage();
             SortingCountAlgorithm<span> counting(storage.get(), new UnderestimatedBank({newBank(reads)}), k, 1, 1, 0,
                                                  4);
             counting.execute();
@@ -183,7 +186,7 @@ public:
             {
                 const std::string label = "k = " + std::to_string(k) + (byHash ? " by hash" : " by sorting") +
                                           ", threshold " + std::to_string(threshold);
-                const Ref<Storage> storage = newStorage();
+                const Ref<Storage> storage = countsStorage();
                 IBank* const bank = byHash ? new UnderestimatedBank({newBank(reads)}) : newBank(reads);
                 SortingCountAlgorithm<span> counting(storage.get(), bank, k, threshold, byHash ? 1 : 100, 0, 4);
                 counting.execute();
@@ -213,7 +216,7 @@ public:
     /// On one thread the stored order is by pass, then by partition, then by value.
     void placesKmersByTheirHash()
     {
-        const Ref<Storage> storage = newStorage();
+        const Ref<Storage> storage = countsStorage();
         SortingCountAlgorithm<32> counting(storage.get(), newBank(sampleReads(200, 1), 12), 21, 1, 100, 1, 1);
         counting.execute();
 
@@ -282,7 +285,7 @@ public:
     void reportsAndReopens()
     {
         {
-            const Ref<Storage> storage = newStorage();
+            const Ref<Storage> storage = countsStorage();
             SortingCountAlgorithm<32> counting(storage.get(), newBank({"ACGTTG", "CAACG", "AC"}), 4, 2);
             counting.getInput()->add(0, "-verbose", "2");
             ASSERT_HOLDS(outputOf(stderr, [&] { counting.execute(); }), "| counting kmers ");
@@ -310,7 +313,7 @@ public:
     /// A compressed collection cannot tell its number of items, yet the statistics need it.
     void countsIntoCompressedStorage()
     {
-        const Ref<Storage> storage = newStorage("counts", STORAGE_GZFILE);
+        const Ref<Storage> storage = countsStorage("counts", STORAGE_GZFILE);
         SortingCountAlgorithm<32> counting(storage.get(), newBank({"ACGTTG", "CAACG"}), 4, 2);
         counting.execute();
         CPPUNIT_ASSERT_EQUAL(std::int64_t{2}, counting.getInfo()->getInt("kmers_nb_solid"));
@@ -325,7 +328,7 @@ public:
         std::vector<Kmer<32>::Count> solid[2];
         const auto count = [&](std::size_t i)
         {
-            const Ref<Storage> storage = newStorage(std::to_string(i));
+            const Ref<Storage> storage = countsStorage(std::to_string(i));
             SortingCountAlgorithm<32> counting(storage.get(), newBank(reads[i], 10), 25, 20, 100, 1, 2);
             counting.execute();
             solid[i] = itemsOf(counting.getSolidKmers()->iterator());
@@ -359,7 +362,7 @@ public:
         };
         for (const auto& [mode, nbKmers, limit, file] : cases)
         {
-            const Ref<Storage> storage = newStorage("counts", mode);
+            const Ref<Storage> storage = countsStorage("counts", mode);
             SortingCountAlgorithm<32> counting(storage.get(), newBank({randomLetters(nbKmers + 30, 5)}), 31, 1, 100, 0,
                                                4);
             {
@@ -378,11 +381,57 @@ public:
             [](const auto& file) { std::filesystem::resize_file(file, 800); }};
         for (const auto& lose : losses)
         {
-            const Ref<Storage> storage = newStorage();
+            const Ref<Storage> storage = countsStorage();
             Interrupted<SortingCountAlgorithm<32>> counting(storage.get(), newBank(sampleReads(100, 1)), 21, 1);
             ASSERT_FAILS_WITH("items were lost",
                               counting.executeWith("Step 2", [&] { lose(scratchFiles("tmp.1").at(0)); }));
             ASSERT_FAILS_WITH("no finished", SortingCountAlgorithm<32>{*storage});
+        }
+    }
+
+    /// A partition file that cannot be removed only takes room: it is told on the standard error, and neither fails a
+    /// counting that is done nor hides the failure that stopped one.
+    void tellsOfPartitionsThatStay()
+    {
+        const Reads reads = sampleReads(100, 1);
+        for (const bool fails : {false, true})
+        {
+            const Ref<Storage> storage = countsStorage();
+            Interrupted<SortingCountAlgorithm<32>> counting(storage.get(), newBank(reads), 21, 1);
+            std::optional<Unremovable> stuck;
+            std::string failure;
+            const std::string told =
+                outputOf(stderr,
+                         [&]
+                         {
+                             try
+                             {
+                                 counting.executeWith("Step 2",
+                                                      [&]
+                                                      {
+                                                          stuck.emplace(scratchFiles("tmp.0").at(0));
+                                                          if (fails)
+                                                              throw core::system::Exception("stopped");
+                                                      });
+                             }
+                             catch (const core::system::Exception& exception)
+                             {
+                                 failure = exception.getMessage();
+                             }
+                         });
+            CPPUNIT_ASSERT(stuck);
+            if (!stuck->isEffective())
+                return;
+            stuck.reset();
+
+            CPPUNIT_ASSERT_EQUAL(std::string(fails ? "stopped" : ""), failure);
+            const std::filesystem::path partition = std::filesystem::absolute(scratchFiles("tmp.0").at(0));
+            ASSERT_HOLDS(told, "unable to remove file " + partition.string());
+            ASSERT_HOLDS(told, "unable to remove the scratch folder " + partition.parent_path().string());
+            if (!fails)
+                CPPUNIT_ASSERT(abundancesOf(itemsOf(counting.getSolidKmers()->iterator()), 21) ==
+                               countByStrings(reads, 21));
+            std::filesystem::remove_all(partition.parent_path());
         }
     }
 
@@ -391,7 +440,7 @@ public:
         const Reads reads = sampleReads(100, 1);
         for (const std::size_t threshold : {1, 1000})
         {
-            const Ref<Storage> storage = newStorage();
+            const Ref<Storage> storage = countsStorage();
             SortingCountAlgorithm<32> first(storage.get(), newBank(reads), 31, threshold);
             SortingCountAlgorithm<32> second(storage.get(), newBank(reads), 21, 1);
             first.execute();
@@ -402,7 +451,7 @@ public:
         }
 
         // Item files start anew for each counting, and so cannot be reopened.
-        const Ref<Storage> files = newStorage("counts", STORAGE_FILE);
+        const Ref<Storage> files = countsStorage("counts", STORAGE_FILE);
         SortingCountAlgorithm<32> counting(files.get(), newBank(reads), 31, 1);
         counting.execute();
         ASSERT_FAILS_WITH("only once", counting.execute());
@@ -412,7 +461,7 @@ public:
 
     void refusesWhatItCannotCount()
     {
-        const Ref<Storage> storage = newStorage();
+        const Ref<Storage> storage = countsStorage();
         ASSERT_FAILS_WITH("too low precision",
                           SortingCountAlgorithm<32>(storage.get(), newBank({randomLetters(100, 3)}), 32, 1).execute());
         ASSERT_FAILS_WITH("threshold of 4294967296 is above 4294967295",

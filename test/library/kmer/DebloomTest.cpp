@@ -1,5 +1,6 @@
 #include <Strings.hpp>
 #include <Support.hpp>
+#include <storage/Storages.hpp>
 
 #include <quorl/bank/impl/BankStrings.hpp>
 #include <quorl/debruijn/impl/ContainerNodeCascading.hpp>
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <random>
 
 namespace quorl::tests
@@ -62,6 +64,7 @@ class DebloomTest : public FolderFixture
     QUORL_CHECK(aCascadeGivesTheLastLevelThatRefuses);
     QUORL_CHECK(refusesMissingPieces);
     QUORL_CHECK(missesAScratchFileThatLostItems);
+    QUORL_CHECK(tellsOfScratchFilesThatStay);
     QUORL_CHECK(refusesASecondRun);
     CPPUNIT_TEST_SUITE_END();
 
@@ -189,6 +192,26 @@ public:
             Interrupted<Debloom> debloom(*graph.storage, graph.solid, 21);
             ASSERT_FAILS_WITH(c.file + std::string(" holds"), debloom.executeWith(c.moment, lose));
         }
+    }
+
+    /// A file of candidates that cannot be removed only takes room, which the step tells and goes on.
+    void tellsOfScratchFilesThatStay()
+    {
+        const Filtered graph(randomLetters(2000, 1), 21, DEBLOOM_CASCADING);
+        Interrupted<Debloom> debloom(*graph.storage, graph.solid, 21);
+        std::optional<Unremovable> stuck;
+        const std::string told =
+            outputOf(stderr, [&]
+                     { debloom.executeWith("finalization", [&] { stuck.emplace(scratchFiles("debloom").at(0)); }); });
+        CPPUNIT_ASSERT(stuck);
+        if (!stuck->isEffective())
+            return;
+        stuck.reset();
+
+        const std::filesystem::path candidates = std::filesystem::absolute(scratchFiles("debloom").at(0));
+        ASSERT_HOLDS(told, "unable to remove file " + candidates.string());
+        std::filesystem::remove_all(candidates.parent_path());
+        CPPUNIT_ASSERT(Debloom(*graph.storage).getContainerNode() != nullptr);
     }
 
     void refusesASecondRun()

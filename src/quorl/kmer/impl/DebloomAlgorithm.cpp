@@ -262,11 +262,12 @@ void DebloomAlgorithm<span>::subtractSolidKmers(Ref<Collection<Type>> candidates
             const Ref<Collection<Type>> fewer =
                 new CollectionFile<Type>(scratch / ("debloom" + std::to_string(++nbFiles)));
             end_debloom_partition(table, candidates->iterator(), fewer->bag());
-            std::exchange(candidates, fewer)->remove();
+            const Ref<Collection<Type>> done = std::exchange(candidates, fewer);
+            system::impl::cleanUp([&] { done->remove(); });
         }
     }
     end_debloom_partition(table, candidates->iterator(), rest);
-    candidates->remove();
+    system::impl::cleanUp([&] { candidates->remove(); });
 }
 
 template <std::size_t span>

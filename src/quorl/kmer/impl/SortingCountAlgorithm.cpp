@@ -258,10 +258,10 @@ std::vector<std::size_t> SortingCountAlgorithm<span>::getNbCoresList() const
 }
 
 template <std::size_t span>
-void SortingCountAlgorithm<span>::dropPartitions()
+void SortingCountAlgorithm<span>::dropPartitions() noexcept
 {
     if (_state.partitionsStorage)
-        _state.partitionsStorage->remove();
+        system::impl::cleanUp([this] { _state.partitionsStorage->remove(); });
     setPartitions(nullptr);
     setPartitionsStorage(nullptr);
 }

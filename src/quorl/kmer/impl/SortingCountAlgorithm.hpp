@@ -74,7 +74,9 @@ private:
                                                      system::ISynchronizer* lock, std::uint64_t memoryShare,
                                                      std::size_t nbThreads);
 
-    void dropPartitions();
+    /// Removes the partition files and lets them go. A file that stays is told, not thrown: the counting is done or
+    /// has failed for another reason by then.
+    void dropPartitions() noexcept;
     void saveHistogram();
     void recordStatistics();
 

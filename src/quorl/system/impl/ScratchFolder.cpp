@@ -18,8 +18,11 @@ ScratchFolder::ScratchFolder()
 
 ScratchFolder::~ScratchFolder()
 {
-    std::error_code ignored;
-    std::filesystem::remove_all(_path, ignored);
+    std::error_code failure;
+    std::filesystem::remove_all(_path, failure);
+    if (failure)
+        reportUnthrown(
+            Exception("unable to remove the scratch folder %s (%s)", _path.c_str(), failure.message().c_str()));
 }
 
 } // namespace quorl::core::system::impl

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <quorl/system/Exception.hpp>
+
 #include <string>
 
 namespace quorl::core::system::impl
@@ -12,6 +14,8 @@ class ScratchFolder
 public:
     /// Throws Exception when the folder cannot be made.
     ScratchFolder();
+
+    /// What cannot be removed stays, and is told on the standard error.
     ~ScratchFolder();
 
     ScratchFolder(const ScratchFolder&) = delete;
@@ -26,5 +30,20 @@ public:
 private:
     std::string _path;
 };
+
+/// Runs an action that removes scratch files. A failure is told on the standard error and not thrown: a file that
+/// stays only takes room, and must neither fail work that is done nor hide the failure that stopped it.
+template <typename Action>
+void cleanUp(Action&& action) noexcept
+{
+    try
+    {
+        action();
+    }
+    catch (...)
+    {
+        reportUnthrown(currentException());
+    }
+}
 
 } // namespace quorl::core::system::impl
