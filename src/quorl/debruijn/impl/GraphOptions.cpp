@@ -3,6 +3,7 @@
 #include <quorl/debruijn/impl/Graph.hpp>
 
 #include <charconv>
+#include <filesystem>
 #include <utility>
 
 namespace quorl::core::debruijn::impl
@@ -55,13 +56,14 @@ Number amountOf(const IProperties& options, const char* key, Number whenAbsent =
     return options.get(key) != nullptr ? numberOf<Number>(options, key, 0) : whenAbsent;
 }
 
-/// A name that ends in a folder would give a hidden file ".h5" in it.
+/// A name that ends in a folder, as "/", "." and ".." do, would give a hidden file in it: ".h5", "..h5" or "...h5".
 std::optional<std::string> fileNameOf(const IProperties& options, const char* key)
 {
     if (options.get(key) == nullptr)
         return std::nullopt;
     const std::string name = options.getStr(key);
-    if (name.empty() || name.back() == '/')
+    const std::string last = std::filesystem::path(name).filename();
+    if (last.empty() || last == "." || last == "..")
         throw system::Exception("bad value '%s' for %s: it must name a file", name.c_str(), key);
     return name;
 }
