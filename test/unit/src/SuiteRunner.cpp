@@ -9,15 +9,59 @@
 #include <cppunit/extensions/TestFactoryRegistry.h>
 #include <cppunit/ui/text/TextTestRunner.h>
 
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
 namespace
 {
 
+namespace fs = std::filesystem;
+
 std::string dbprefix;
 
-bool writeXmlReport(CppUnit::TestResultCollector& collector, const char* path)
+/// A folder of the runner's own under the temporary directory, which is the working directory while it lives: the
+/// suites write their files there, and not over those of the folder that the runner was started in. It goes with all
+/// that the suites leave in it.
+class RunFolder
+{
+public:
+    RunFolder() : _caller(fs::current_path())
+    {
+        std::string path = (fs::temp_directory_path() / "suite_runner-XXXXXX").string();
+        if (mkdtemp(path.data()) == nullptr)
+            throw fs::filesystem_error("cannot create a folder to run in", path, {errno, std::generic_category()});
+        _path = path;
+        fs::current_path(_path);
+    }
+
+    ~RunFolder()
+    {
+        std::error_code failure;
+        fs::current_path(_caller, failure);
+        fs::remove_all(_path, failure);
+        if (failure)
+            std::cerr << "warning: cannot remove the folder '" << _path.string() << "': " << failure.message() << "\n";
+    }
+
+    RunFolder(const RunFolder&) = delete;
+    RunFolder& operator=(const RunFolder&) = delete;
+
+    /// A name from the command line, which is meant from the folder that the runner was started in. The empty one is
+    /// taken as it is.
+    std::string fromCaller(const std::string& name) const
+    {
+        return name.empty() || fs::path(name).is_absolute() ? name : (_caller / name).string();
+    }
+
+private:
+    fs::path _caller;
+    fs::path _path;
+};
+
+bool writeXmlReport(CppUnit::TestResultCollector& collector, const std::string& path)
 {
     std::ofstream file(path);
     CppUnit::XmlOutputter(&collector, file, "ISO-8859-1").write();
@@ -37,21 +81,35 @@ std::string quorl::tests::DBPATH(const std::string& name)
 int main(int argc, char** argv)
 {
     const std::string registry = argc > 1 ? argv[1] : "All Tests";
-    dbprefix = argc > 2 ? argv[2] : "../test/db";
+    std::string report;
 
     CppUnit::TestResult result;
     CppUnit::TestResultCollector collector;
     result.addListener(&collector);
 
+    // The report names the checks that failed, so they live until it is written.
     CppUnit::TextTestRunner runner;
-    CppUnit::Test* const suites = CppUnit::TestFactoryRegistry::getRegistry(registry).makeTest();
-    runner.addTest(suites);
-    if (suites->getChildTestCount() == 0)
-        std::cerr << "warning: no suite is registered as '" << registry << "'\n";
-    runner.run(result, "");
+    try
+    {
+        const RunFolder folder;
+        dbprefix = folder.fromCaller(argc > 2 ? argv[2] : "../test/db");
+        if (argc > 3)
+            report = folder.fromCaller(argv[3]);
+
+        CppUnit::Test* const suites = CppUnit::TestFactoryRegistry::getRegistry(registry).makeTest();
+        runner.addTest(suites);
+        if (suites->getChildTestCount() == 0)
+            std::cerr << "warning: no suite is registered as '" << registry << "'\n";
+        runner.run(result, "");
+    }
+    catch (const fs::filesystem_error& failure)
+    {
+        std::cerr << "error: " << failure.what() << "\n";
+        return 1;
+    }
 
     CppUnit::CompilerOutputter(&collector, std::cout, "%p:%l: ").write();
     std::cout.flush();
-    const bool reported = argc <= 3 || writeXmlReport(collector, argv[3]);
+    const bool reported = argc <= 3 || writeXmlReport(collector, report);
     return collector.wasSuccessful() && reported ? 0 : 1;
 }
