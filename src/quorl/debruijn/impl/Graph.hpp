@@ -72,7 +72,8 @@ public:
     /// before the options have been accepted and the whole bank has been read.
     ///
     /// It throws the character string "NO SOLID KMERS FOUND..." when no k-mer reaches the threshold, and Exception for
-    /// any other failure. What a failed build leaves cannot be reopened.
+    /// any other failure. A build that fails after it has started writing leaves no graph under its name: the older
+    /// one is gone, and what the failed build leaves cannot be reopened.
     Graph(bank::IBank* bank, tools::misc::IProperties* options);
 
     /// The same for the bank that the option "-in" names.
