@@ -61,10 +61,10 @@ public:
     {
         _graph._info->add(1, LibraryInfo::getInfo());
 
-        // The conversion reads the whole input, so bad input fails here, while an older graph of this name still
-        // stands.
         // A bank that the user keeps may serve a build of any k, so it keeps the pieces too short for this one.
         const std::size_t minPieceLength = _files.keepsBinaryBank() ? 1 : _options.kmerSize;
+        // The conversion reads the whole input, so bad input fails here, while an older graph of this name still
+        // stands.
         bank::impl::BankConverterAlgorithm converter(&bank, minPieceLength, _files.getBinaryBank());
         execute(converter);
         _graphStorage = replaceStorage(_files.getGraph());
