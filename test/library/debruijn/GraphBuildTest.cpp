@@ -169,6 +169,20 @@ std::string failureWhenMeanwhile(const std::string& file, const std::function<vo
     return "";
 }
 
+/// The message of the Exception that the action throws; empty when it throws none.
+std::string exceptionTextOf(const std::function<void()>& action)
+{
+    try
+    {
+        action();
+    }
+    catch (const Exception& exception)
+    {
+        return exception.getMessage();
+    }
+    return "";
+}
+
 /// A child process that sleeps until it is killed, with the object.
 class Sleeper
 {
@@ -721,27 +735,27 @@ public:
     }
 
     /// A child forked without exec while a build writes holds the build's open files for as long as it sleeps; the
-    /// build must leave no mark on them, whether it fails or not, nor on the file of the solid k-mers.
+    /// build must leave no lock on them, whether it fails or not, nor on the file of the solid k-mers: what it leaves
+    /// opens as it would without the child, and another build replaces it.
     void childForkedDuringABuild()
     {
         const Reads reads = sampleReads(3000, 5);
         const struct
         {
-            const char *options, *file;
-        } cases[] = {{"-out g -abundance 100000", "g.h5"}, {"-out g -solid-kmers-out solid", "solid.h5"}};
+            const char *options, *file, *reopening;
+        } cases[] = {{"-out g -abundance 100000", "g.h5", "g.h5 holds no finished graph"},
+                     {"-out g -solid-kmers-out solid", "solid.h5", ""}};
         for (const auto& c : cases)
         {
             const Sleeper child =
                 sleeperForkedDuring(c.file, [&] { textThrownBy([&] { graphOf(reads, K, c.options); }); });
             CPPUNIT_ASSERT_MESSAGE(std::string(c.options) + ": no child holds " + c.file, child.holdsOpen(c.file));
-            try
-            {
-                graphOf(_reads, K, "-out g -solid-kmers-out solid");
-            }
-            catch (const Exception& failure)
-            {
-                CPPUNIT_FAIL(std::string(c.options) + ": " + failure.getMessage());
-            }
+            const std::string reopening = exceptionTextOf([] { Graph("g"); });
+            CPPUNIT_ASSERT_MESSAGE(c.options + (": " + reopening),
+                                   *c.reopening == '\0' ? reopening.empty() : reopening.find(c.reopening) == 0);
+            const std::string rebuilding =
+                exceptionTextOf([&] { graphOf(_reads, K, "-out g -solid-kmers-out solid"); });
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(c.options, std::string(), rebuilding);
         }
     }
 

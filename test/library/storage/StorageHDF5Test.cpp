@@ -371,31 +371,41 @@ public:
         CPPUNIT_ASSERT(second.getNbItems() == 100);
     }
 
-    /// A child forked without exec shares the writer's open of the file, and with it the mark; a writer that closes
-    /// the file without being done must take the mark off, or the child would keep it for as long as it lives.
+    /// A child forked without exec shares the writer's opens of the file, and with them its marks; a writer that
+    /// closes the file, done or not, must take them off, or the child would keep the file from being read again or
+    /// replaced for as long as it lives.
     void forkedChildKeepsNoHold()
     {
+        const auto failureOfAction = [](const std::function<void()>& action)
+        {
+            try
+            {
+                action();
+            }
+            catch (const core::system::Exception& exception)
+            {
+                return std::string(exception.getMessage());
+            }
+            return std::string();
+        };
         for (const bool isDone : {false, true})
         {
             pid_t child = 0;
             {
                 const Ref<Storage> writer = newStorage();
+                writer->getRoot().addProperty("key", "first");
                 child = startProcess([] { pause(); });
                 if (isDone)
                     finishWriting(*writer);
             }
-            std::string failure;
-            try
-            {
-                newStorage()->getRoot().addProperty("key", "next");
-            }
-            catch (const core::system::Exception& exception)
-            {
-                failure = exception.getMessage();
-            }
+            const std::string reading =
+                failureOfAction([] { CPPUNIT_ASSERT(reopenedStorage()->getRoot().getProperty("key") == "first"); });
+            const std::string replacing = failureOfAction([] { newStorage()->getRoot().addProperty("key", "next"); });
             kill(child, SIGKILL);
             statusOf(child);
-            CPPUNIT_ASSERT_EQUAL_MESSAGE(isDone ? "done" : "not done", std::string(), failure);
+            const std::string context = isDone ? "done" : "not done";
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(context, std::string(), reading);
+            CPPUNIT_ASSERT_EQUAL_MESSAGE(context, std::string(), replacing);
         }
     }
 

@@ -132,6 +132,10 @@ herr_t closeFile(H5FD_t* file) noexcept
 {
     OpenFile state = std::move(stateOf(file));
     openFiles().erase(handleOf(file));
+    // HDF5's lock lies on the open, which a child forked without exec shares: it would keep the file from being
+    // opened again for as long as it lives.
+    if (defaultDriver.unlock != nullptr && defaultDriver.unlock(file) < 0)
+        H5Eclear2(H5E_DEFAULT);
     if (defaultDriver.close(file) < 0 && state.refusal.empty())
         state.refusal = lastErrorHDF5();
 

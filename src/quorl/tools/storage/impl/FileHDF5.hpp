@@ -14,7 +14,7 @@ namespace quorl::core::tools::storage::impl
 ///
 /// A file that it creates is held open for writing, as `isLockedForWriting` tells other storages and processes, until
 /// `finishWriting` or until it is closed, however its writer ends: a child forked meanwhile, which shares the open,
-/// does not keep the file held.
+/// keeps neither this hold nor HDF5's own lock once the file is closed here.
 class FileHDF5 : public system::SmartPointer
 {
 public:
