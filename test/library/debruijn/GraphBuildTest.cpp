@@ -235,6 +235,7 @@ Sleeper sleeperForkedDuring(const std::string& file, const std::function<void()>
     Sleeper sleeper;
     for (int attempt = 0; attempt < NB_ATTEMPTS && !sleeper.holdsOpen(file); ++attempt)
     {
+        sleeper = Sleeper();
         std::atomic<bool> isBuilt = false;
         std::atomic<pid_t> child = 0;
         {

@@ -399,26 +399,25 @@ public:
             const Ref<Storage> storage = countsStorage();
             Interrupted<SortingCountAlgorithm<32>> counting(storage.get(), newBank(reads), 21, 1);
             std::optional<Unremovable> stuck;
+            const auto stick = [&]
+            {
+                stuck.emplace(scratchFiles("tmp.0").at(0));
+                if (fails)
+                    throw core::system::Exception("stopped");
+            };
             std::string failure;
-            const std::string told =
-                outputOf(stderr,
-                         [&]
-                         {
-                             try
-                             {
-                                 counting.executeWith("Step 2",
-                                                      [&]
-                                                      {
-                                                          stuck.emplace(scratchFiles("tmp.0").at(0));
-                                                          if (fails)
-                                                              throw core::system::Exception("stopped");
-                                                      });
-                             }
-                             catch (const core::system::Exception& exception)
-                             {
-                                 failure = exception.getMessage();
-                             }
-                         });
+            const auto count = [&]
+            {
+                try
+                {
+                    counting.executeWith("Step 2", stick);
+                }
+                catch (const core::system::Exception& exception)
+                {
+                    failure = exception.getMessage();
+                }
+            };
+            const std::string told = outputOf(stderr, count);
             CPPUNIT_ASSERT(stuck);
             if (!stuck->isEffective())
                 return;
