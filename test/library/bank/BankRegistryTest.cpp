@@ -90,6 +90,7 @@ class BankRegistryTest : public FolderFixture
             // Any header text: a long first word, UTF-8 letters, a byte-order mark before a long first record.
             {std::string(256, '>') + "\n", "fasta"},
             {std::string(">").append(300, 'r') + " x\nACGT\n", "fasta"},
+            {std::string(">").append(70000, 'r') + "\nACGT\n", "fasta"},
             {">s\xC3\xA9quence_1\nACGT\n", "fasta"},
             {"\xEF\xBB\xBF>r1\n" + std::string(1000, 'A') + "\n>r2\nAC\n", "fasta"},
             {">a\x01\n>b\n", "binary"},

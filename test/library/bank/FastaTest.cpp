@@ -164,6 +164,21 @@ class FastaTest : public FolderFixture
         CPPUNIT_ASSERT_EQUAL(std::uint64_t{3}, itemsOf(iterator).back().getIndex());
         iterator.finalize();
         CPPUNIT_ASSERT_EQUAL(expected, recordsOf(iterator));
+
+        // Records of two files taken in turns, as pairs of reads are: each file keeps its place.
+        writeFile("r1.fa", ">a0\nAA\n>a1\nAC\n>a2\nAG\n");
+        writeFile("r2.fa", ">b0\nCA\n>b1\nCC\n");
+        BankFasta pairs(std::vector<std::string>{"r1.fa", "r2.fa"});
+        BankFasta::Iterator reader(pairs);
+        std::string taken;
+        std::string comment, quality;
+        for (std::size_t turn = 0; turn < 8; ++turn)
+        {
+            BankFasta::Iterator::Data data;
+            if (reader.get_next_seq_from_file(data, comment, quality, turn % 2, BankFasta::Iterator::COMMENTS_FULL))
+                taken += comment + ";";
+        }
+        CPPUNIT_ASSERT_EQUAL(std::string("a0;b0;a1;b1;a2;"), taken);
     }
 
     void estimatesFromASample()

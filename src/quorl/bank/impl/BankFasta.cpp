@@ -140,10 +140,16 @@ bool startsLikeSequences(std::string_view start, bool isWhole)
     while (mark < text.size() && !(isHeaderMark(text[mark]) && (mark == 0 || isWhiteSpace(text[mark - 1]))))
         ++mark;
     const std::size_t headerEnd = lineEnd(text, mark);
-    if (mark == text.size() || (headerEnd == text.size() && !endsWithData))
+    if (mark == text.size())
         return false;
-
     const std::string_view header = text.substr(mark, headerEnd - mark);
+    if (headerEnd == text.size() && !endsWithData)
+    {
+        // A first header longer than the start that is read: no zero byte may cut it short, since binary data soon
+        // holds one.
+        return zero == std::string_view::npos && std::ranges::none_of(header, isControl);
+    }
+
     const std::size_t lettersBegin = nextLine(text, headerEnd);
     const std::string_view letters = text.substr(lettersBegin, lineEnd(text, lettersBegin) - lettersBegin);
     return std::ranges::none_of(header, isControl) &&
@@ -237,7 +243,8 @@ void BankFasta::flush()
         _writer->flush();
 }
 
-BankFasta::Iterator::Iterator(BankFasta& bank, CommentMode_e mode) : _bank(bank), _mode(mode)
+BankFasta::Iterator::Iterator(BankFasta& bank, CommentMode_e mode)
+    : _bank(bank), _mode(mode), _files(bank._filenames.size())
 {
     init();
 }
@@ -271,7 +278,7 @@ void BankFasta::Iterator::estimate(std::uint64_t& number, std::uint64_t& totalSi
     for (Data data; get_next_seq(data) && sample.number <= _bank.getEstimateThreshold();)
         sample.add(data.size());
 
-    close();
+    closeAll();
     sample.scale(_bank.getSize(), _nbBytesOfClosedFiles);
     sample.report(number, totalSize, maxSize);
 }
@@ -285,7 +292,7 @@ void BankFasta::Iterator::init()
 
 void BankFasta::Iterator::finalize()
 {
-    close();
+    closeAll();
     _fileIndex = 0;
     _isDone = true;
     // Moving a string away frees its memory, which assigning an empty one would not.
@@ -294,21 +301,25 @@ void BankFasta::Iterator::finalize()
 
 buffered_file_t& BankFasta::Iterator::fileAt(std::size_t fileIndex)
 {
-    if (!_file || _openIndex != fileIndex)
-    {
-        const std::string& name = _bank._filenames.at(fileIndex);
-        close();
-        _file = std::make_unique<buffered_file_t>(name);
-        _openIndex = fileIndex;
-    }
-    return *_file;
+    std::unique_ptr<buffered_file_t>& file = _files.at(fileIndex);
+    if (!file)
+        file = std::make_unique<buffered_file_t>(_bank._filenames[fileIndex]);
+    return *file;
 }
 
-void BankFasta::Iterator::close()
+void BankFasta::Iterator::close(std::size_t fileIndex)
 {
-    if (_file)
-        _nbBytesOfClosedFiles += _file->getNbBytesRead();
-    _file.reset();
+    if (std::unique_ptr<buffered_file_t>& file = _files.at(fileIndex))
+    {
+        _nbBytesOfClosedFiles += file->getNbBytesRead();
+        file.reset();
+    }
+}
+
+void BankFasta::Iterator::closeAll()
+{
+    for (std::size_t fileIndex = 0; fileIndex < _files.size(); ++fileIndex)
+        close(fileIndex);
 }
 
 bool BankFasta::Iterator::get_next_seq_from_file(Data& data, std::string& comment, std::string& quality,
@@ -346,7 +357,8 @@ bool BankFasta::Iterator::get_next_seq(Data& data, std::string& comment, std::st
     {
         if (get_next_seq_from_file(data, comment, quality, _fileIndex, mode))
             return true;
-        close();
+        // The walk is past it, so it need not hold one of the process's open files any longer.
+        close(_fileIndex);
     }
     return false;
 }
@@ -358,10 +370,12 @@ bool BankFasta::Iterator::get_next_seq(Data& data)
 
 void BankFasta::Iterator::rewind()
 {
-    if (_file && _openIndex == 0)
-        _file->rewind();
-    else
-        close();
+    // A file that was closed opens again at its start.
+    for (const std::unique_ptr<buffered_file_t>& file : _files)
+    {
+        if (file)
+            file->rewind();
+    }
     _nbBytesOfClosedFiles = 0;
     _fileIndex = 0;
     _isDone = true;

@@ -73,8 +73,8 @@ public:
         COMMENTS_FULL = 2     ///< The whole line.
     };
 
-    /// Checks that each file can be opened. A walk then holds one file open at a time, the one that it reads, so that
-    /// a bank of many files, or many banks, stay under the process's limit of open files.
+    /// Checks that each file can be opened. A file is then open from its first read to its end, so that a walk holds
+    /// one open at a time, and a bank of many files, or many banks, stay under the process's limit of open files.
     explicit Iterator(BankFasta& bank, CommentMode_e mode = COMMENTS_FULL);
 
     void first() override;
@@ -91,7 +91,7 @@ public:
     /// Ends any walk and releases the file and buffers, until the next `first`.
     void finalize();
 
-    /// Reads the next record of one file, which it opens when it is not the one open; false when there is none.
+    /// Reads the next record of one file, which keeps its place while others are read; false when there is none.
     bool get_next_seq_from_file(Data& data, std::string& comment, std::string& quality, std::size_t fileIndex,
                                 CommentMode_e mode);
     bool get_next_seq_from_file(Data& data, std::size_t fileIndex);
@@ -103,17 +103,16 @@ public:
 private:
     void rewind();
 
-    /// The file of that index, open.
+    /// The file of that index, which is opened at its start when it is not open.
     buffered_file_t& fileAt(std::size_t fileIndex);
 
-    /// Closes the open file.
-    void close();
+    void close(std::size_t fileIndex);
+    void closeAll();
 
     BankFasta& _bank;
     CommentMode_e _mode;
-    std::unique_ptr<buffered_file_t> _file;  ///< Null when none is open.
-    std::size_t _openIndex = 0;              ///< The index of that file.
-    std::uint64_t _nbBytesOfClosedFiles = 0; ///< What the files that were closed since the walk started gave.
+    std::vector<std::unique_ptr<buffered_file_t>> _files; ///< One for each file of the bank; null when it is not open.
+    std::uint64_t _nbBytesOfClosedFiles = 0;              ///< What the files closed since the walk started gave.
     std::size_t _fileIndex = 0;
     buffered_strings_t _strings;
     std::uint64_t _index = 0;
