@@ -316,6 +316,11 @@ public:
                                                      graph.toString(path.item()));
                 }
                 CPPUNIT_ASSERT_EQUAL_MESSAGE(context, textOf(graph, expected), textOf(graph, items));
+
+                // A reset walks the whole path again, however the last walk went.
+                path.reset();
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(context + ", after a reset", textOf(graph, expected),
+                                             textOf(graph, itemsOf(path)));
             }
         }
 

@@ -178,7 +178,8 @@ public:
 
     /// They walk the simple path that leaves the node, which is not yielded itself; the rank counts from 0. Each step
     /// starts from where the walk stands, which the iterator keeps to itself: `first` does not go back, and neither a
-    /// target that the caller changes nor the vector of a batch moves it. On a circular path they never end.
+    /// target that the caller changes nor the vector of a batch moves it; `reset` puts the walk back at its start. On a
+    /// circular path they never end.
     Iterator<Node> getSimpleNodeIterator(const Node& node, Direction direction) const;
     Iterator<Edge> getSimpleEdgeIterator(const Node& node, Direction direction) const;
 

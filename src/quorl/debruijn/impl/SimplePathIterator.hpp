@@ -13,7 +13,7 @@ class SimplePathIterator : public tools::dp::ISmartIterator<Item>
 public:
     /// Shares the data of the graph, which keeps it alive. The start is the item until `first`.
     SimplePathIterator(const Graph& graph, const Item& start, Direction direction)
-        : _graph(graph), _direction(direction), _current(start)
+        : _graph(graph), _direction(direction), _start(start), _current(start)
     {
         *this->_item = start;
     }
@@ -34,6 +34,16 @@ public:
 
     bool isDone() override { return _done; }
     Item& item() override { return *this->_item; }
+
+    /// Puts the walk back at its start, so that the next `get` or `first` walks the whole path again.
+    void reset() override
+    {
+        tools::dp::ISmartIterator<Item>::reset();
+        _current = _start;
+        *this->_item = _start;
+        _rank = 0;
+        _done = true;
+    }
 
     /// Always 0: only a walk can tell.
     std::uint64_t size() const override { return 0; }
@@ -64,6 +74,7 @@ private:
 
     const Graph _graph;
     Direction _direction;
+    Item _start;
     Item _current;
     std::uint64_t _rank = 0;
     bool _done = true;
