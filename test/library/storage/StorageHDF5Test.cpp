@@ -1,6 +1,7 @@
 #include "Storages.hpp"
 
 #include <quorl/kmer/impl/Count.hpp>
+#include <quorl/system/impl/FileLock.hpp>
 #include <quorl/tools/collections/impl/BagCache.hpp>
 
 #include <hdf5.h>
@@ -162,6 +163,11 @@ public:
         CPPUNIT_ASSERT_EQUAL(0, statusOf(startProcess([&] { ASSERT_FAILS_WITH(refusal, replace()); })));
         CPPUNIT_ASSERT(readFile("s.h5") == content && filesHere() == std::set<std::string>{"s.h5"});
         CPPUNIT_ASSERT(Ref<Storage>(reopenedStorage())->getRoot().getProperty("key") == "first");
+
+        // A child forked without exec shares the open, but letting go of its copy leaves the writer's hold as it was.
+        CPPUNIT_ASSERT_EQUAL(0, statusOf(startProcess([&] { writer = nullptr; })));
+        CPPUNIT_ASSERT(core::system::impl::isLockedForWriting("s.h5"));
+        ASSERT_FAILS_WITH(refusal, replace());
 
         // A writer that is done lets another take the name, and flushes no more as though its file were found there.
         finishWriting(*writer);

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <hdf5.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -26,6 +27,7 @@ struct KeptWrite
 struct OpenFile
 {
     std::string path;
+    pid_t opener = 0;
     bool isComplete = false;
 
     /// The cause of the first refused write, if any, and the writes from that one on.
@@ -95,6 +97,7 @@ H5FD_t* openFile(const char* path, unsigned flags, hid_t access, haddr_t maxAddr
     // A program started by this process would otherwise hold the file's lock for as long as it runs.
     fcntl(*static_cast<const int*>(handleOf(file)), F_SETFD, FD_CLOEXEC);
     stateOf(file).path = path;
+    stateOf(file).opener = getpid();
     return file;
 }
 
@@ -133,8 +136,8 @@ herr_t closeFile(H5FD_t* file) noexcept
     OpenFile state = std::move(stateOf(file));
     openFiles().erase(handleOf(file));
     // HDF5's lock lies on the open, which a child forked without exec shares: it would keep the file from being
-    // opened again for as long as it lives.
-    if (defaultDriver.unlock != nullptr && defaultDriver.unlock(file) < 0)
+    // opened again for as long as it lives. Such a child that closes its copy leaves the lock to the opener.
+    if (state.opener == getpid() && defaultDriver.unlock != nullptr && defaultDriver.unlock(file) < 0)
         H5Eclear2(H5E_DEFAULT);
     if (defaultDriver.close(file) < 0 && state.refusal.empty())
         state.refusal = lastErrorHDF5();

@@ -8,6 +8,8 @@
 
 #include <hdf5.h>
 
+#include <unistd.h>
+
 #include <cerrno>
 
 namespace quorl::core::tools::storage::impl
@@ -36,7 +38,10 @@ FileHDF5::FileHDF5(std::string path, Access access) : _path(std::move(path)), _a
     operation.check(H5Fget_vfd_handle(_id, H5P_DEFAULT, &descriptor));
     _descriptor = *static_cast<const int*>(descriptor);
     if (!isReadOnly())
+    {
         system::impl::lockForWriting(_descriptor, _path);
+        _writer = getpid();
+    }
     _pinnedPath = system::impl::PinnedPath(_path, _descriptor);
     // Should the process be killed, what it leaves is then an empty storage and not half a header.
     flush();
@@ -44,8 +49,9 @@ FileHDF5::FileHDF5(std::string path, Access access) : _path(std::move(path)), _a
 
 FileHDF5::~FileHDF5()
 {
-    // The mark lies on the open, which a child forked without exec shares and would keep after this close.
-    if (!isReadOnly() && _descriptor >= 0)
+    // The mark lies on the open, which a child forked without exec shares and would keep after this close. Such a
+    // child that lets go of its copy leaves the mark to the writer.
+    if (_writer == getpid())
         system::impl::unlockForWriting(_descriptor);
 }
 
@@ -63,7 +69,8 @@ void FileHDF5::flush() const
 void FileHDF5::finishWriting() const
 {
     flush();
-    system::impl::unlockForWriting(_descriptor);
+    if (_writer == getpid())
+        system::impl::unlockForWriting(_descriptor);
 }
 
 } // namespace quorl::core::tools::storage::impl

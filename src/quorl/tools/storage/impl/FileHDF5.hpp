@@ -4,6 +4,8 @@
 #include <quorl/system/impl/PinnedPath.hpp>
 #include <quorl/tools/storage/impl/IdentifierHDF5.hpp>
 
+#include <sys/types.h>
+
 #include <string>
 
 namespace quorl::core::tools::storage::impl
@@ -59,6 +61,9 @@ private:
 
     /// The system's descriptor of the file, which HDF5 keeps for as long as the file is open.
     int _descriptor = -1;
+
+    /// The process that put the mark on the file, if any: only it takes the mark off.
+    pid_t _writer = 0;
     system::impl::PinnedPath _pinnedPath;
 };
 
