@@ -491,7 +491,13 @@ public:
         };
         for (const auto& c : cases)
         {
-            Graph::create(c.bank(), "-kmer-size 63 -abundance 1 -verbose 0 -out big -bank-convert keep");
+            // The counting plans by the pieces that hold k-mers, whether the short ones are kept or not.
+            const Graph kept =
+                Graph::create(c.bank(), "-kmer-size 63 -abundance 1 -verbose 0 -out big -bank-convert keep");
+            const Graph unkept = Graph::create(c.bank(), "-kmer-size 63 -abundance 1 -verbose 0 -out plain");
+            for (const char* key : {"sequence_number", "kmers_number", "nb_passes", "nb_partitions"})
+                CPPUNIT_ASSERT_EQUAL_MESSAGE(std::string(c.kept) + ", " + key, unkept.getInfo().getStr(key),
+                                             kept.getInfo().getStr(key));
             CPPUNIT_ASSERT_MESSAGE(c.kept, filesHere().contains(c.kept));
             CPPUNIT_ASSERT_MESSAGE(c.kept, abundancesListed(graphOfFile(c.kept, "-out small").getNodes(), K) ==
                                                countByStrings(c.pieces, K));

@@ -15,8 +15,10 @@ constexpr const char* PROGRESS_LABEL = "Bank: fasta to binary                  "
 
 } // namespace
 
-BankConverterAlgorithm::BankConverterAlgorithm(IBank* bank, std::size_t kmerSize, const std::string& outputFilename)
-    : Algorithm(NAME), _inputBank(bank), _outputBank(new BankBinary(outputFilename, kmerSize))
+BankConverterAlgorithm::BankConverterAlgorithm(IBank* bank, std::size_t kmerSize, const std::string& outputFilename,
+                                               const std::string& keptFilename)
+    : Algorithm(NAME), _inputBank(bank), _outputBank(new BankBinary(outputFilename, kmerSize)),
+      _keptBank(keptFilename.empty() ? nullptr : new BankBinary(keptFilename, 1))
 {
 }
 
@@ -38,25 +40,43 @@ void BankConverterAlgorithm::execute()
     catch (...)
     {
         // The blocks written so far would read as a sound, smaller bank.
-        _outputBank->remove();
+        for (BankBinary* const output : outputs())
+            output->remove();
         throw;
     }
 }
 
 void BankConverterAlgorithm::checkOutput() const
 {
-    if (_outputBank && _outputBank->getSize() < _outputBank->getNbBytesWritten())
-        throw system::Exception("sequences were lost: the binary bank %s has gone or shrunk",
-                                _outputBank->getId().c_str());
+    for (BankBinary* const output : outputs())
+    {
+        if (output->getSize() < output->getNbBytesWritten())
+            throw system::Exception("sequences were lost: the binary bank %s has gone or shrunk",
+                                    output->getId().c_str());
+    }
+}
+
+std::vector<BankBinary*> BankConverterAlgorithm::outputs() const
+{
+    std::vector<BankBinary*> banks;
+    for (const Ref<BankBinary>& bank : {_outputBank, _keptBank})
+    {
+        if (bank)
+            banks.push_back(bank.get());
+    }
+    return banks;
 }
 
 void BankConverterAlgorithm::removeOldOutput()
 {
-    const std::string filename = _outputBank->getId();
-    if (_inputBank->readsFile(filename))
-        throw system::Exception("the conversion would overwrite its own input %s", filename.c_str());
-    if (!_outputBank->remove())
-        throw system::Exception("unable to remove the old file %s", filename.c_str());
+    for (BankBinary* const output : outputs())
+    {
+        const std::string filename = output->getId();
+        if (_inputBank->readsFile(filename))
+            throw system::Exception("the conversion would overwrite its own input %s", filename.c_str());
+        if (!output->remove())
+            throw system::Exception("unable to remove the old file %s", filename.c_str());
+    }
 }
 
 SequenceTally BankConverterAlgorithm::convert()
@@ -70,10 +90,13 @@ SequenceTally BankConverterAlgorithm::convert()
         {
             const Sequence& sequence = sequences->item();
             _outputBank->insert(sequence);
+            if (_keptBank)
+                _keptBank->insert(sequence);
             input.add(sequence.getDataSize());
         }
     }
-    _outputBank->flush();
+    for (BankBinary* const output : outputs())
+        output->flush();
     checkOutput();
     return input;
 }

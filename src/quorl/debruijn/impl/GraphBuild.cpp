@@ -61,11 +61,11 @@ public:
     {
         _graph._info->add(1, LibraryInfo::getInfo());
 
-        // A bank that the user keeps may serve a build of any k, so it keeps the pieces too short for this one.
-        const std::size_t minPieceLength = _files.keepsBinaryBank() ? 1 : _options.kmerSize;
         // The conversion reads the whole input, so bad input fails here, while an older graph of this name still
-        // stands.
-        bank::impl::BankConverterAlgorithm converter(&bank, minPieceLength, _files.getBinaryBank());
+        // stands. A bank that the user keeps may serve a build of any k, so it keeps the pieces too short for this
+        // one; the counting reads a bank without them, whose size tells how many k-mers it holds.
+        bank::impl::BankConverterAlgorithm converter(&bank, _options.kmerSize, _files.getBinaryBank(),
+                                                     _files.getKeptBinaryBank().value_or(""));
         execute(converter);
         _graphStorage = replaceStorage(_files.getGraph());
         _graph._storage = _graphStorage;

@@ -119,13 +119,21 @@ GraphFiles::GraphFiles(bank::IBank& bank, const GraphOptions& options)
         _solid = *_scratch / *_solid;
 }
 
+std::optional<std::string> GraphFiles::getKeptBinaryBank() const
+{
+    if (!_keptBank)
+        return std::nullopt;
+    return *_scratch / "kept.bin";
+}
+
 void GraphFiles::releaseBinaryBank() const
 {
-    const std::string bank = getBinaryBank();
+    System::file().remove(getBinaryBank());
     if (!_keptBank)
-        System::file().remove(bank);
-    else if (!System::file().doesExist(bank))
-        // Input without any k-mer gives no file, and an older bank must not pass for its own.
+        return;
+    const std::string bank = *getKeptBinaryBank();
+    if (!System::file().doesExist(bank))
+        // Input without any letter gives no file, and an older bank must not pass for its own.
         System::file().remove(*_keptBank);
     else if (System::file().rename(bank, *_keptBank) != 0)
         throw system::ExceptionErrno("unable to create %s", _keptBank->c_str());

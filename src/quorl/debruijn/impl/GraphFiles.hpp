@@ -23,11 +23,12 @@ public:
     /// Always in the scratch folder, where no other build can replace it.
     std::string getBinaryBank() const { return *_scratch / "bank.bin"; }
 
-    /// True when the binary bank goes to the working directory at the end, named after the input: a list's after each
-    /// of its members, joined by "+", since "-in" would split a name with a comma.
-    bool keepsBinaryBank() const { return _keptBank.has_value(); }
+    /// When the user keeps a binary bank, the one in the scratch folder that holds every piece of the reads. It goes
+    /// to the working directory at the end, named after the input: a list's after each of its members, joined by "+",
+    /// since "-in" would split a name with a comma.
+    std::optional<std::string> getKeptBinaryBank() const;
 
-    /// Moves the binary bank to the working directory when the user keeps it, and else deletes it. Throws Exception.
+    /// Deletes the binary bank, and moves the kept one to the working directory. Throws Exception.
     void releaseBinaryBank() const;
 
     /// The file of the solid k-mers, when they don't go into the graph's.
