@@ -172,7 +172,8 @@ public:
                                   graph.getEdges(after, DIR_INCOMING)[0].to,
                                   graph.getNode(graph.reverse(after), DIR_OUTCOMING, NUCL_T, exists),
                                   graph.getNodesCouple(before, before, DIR_OUTCOMING)[0].first,
-                                  graph.getEdgeValues(before.kmer)[0].to};
+                                  graph.getEdgeValues(before.kmer)[0].to,
+                                  graph.reverse(palindrome)};
         for (const Node& node : {palindrome, graph.reverse(palindrome), nodeOf(graph, "TCGT")})
             made.push_back(graph.mutate(node, 0, 0)[0]);
         Graph::Iterator<Node> path = graph.getSimpleNodeIterator(before, DIR_OUTCOMING);
@@ -186,6 +187,7 @@ public:
             CPPUNIT_ASSERT_MESSAGE(context, made[i].strand == STRAND_FORWARD);
         }
         CPPUNIT_ASSERT(exists);
+        CPPUNIT_ASSERT(graph.reverse(after).strand != after.strand);
     }
 
     void couples()

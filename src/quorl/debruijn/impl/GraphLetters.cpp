@@ -24,10 +24,17 @@ std::size_t positionOfByte(const Data& data, std::size_t offset)
     return std::min(offset, std::numeric_limits<std::size_t>::max() / lettersPerByte) * lettersPerByte;
 }
 
+/// A k-mer that is its own reverse complement has one strand, the forward one, as every node of it has.
 template <typename AnyNode>
-AnyNode onOtherStrand(AnyNode node)
+AnyNode onOtherStrand(AnyGraphData& data, AnyNode node)
 {
-    node.strand = node.strand == STRAND_FORWARD ? STRAND_REVCOMP : STRAND_FORWARD;
+    const bool isPalindrome = navigate(data,
+                                       [&](const auto& navigator)
+                                       {
+                                           const auto reading = navigator.readingOf(node);
+                                           return reading.forward == reading.reversed;
+                                       });
+    node.strand = node.strand == STRAND_FORWARD && !isPalindrome ? STRAND_REVCOMP : STRAND_FORWARD;
     return node;
 }
 
@@ -51,12 +58,12 @@ Nucleotide Graph::getNT(const Node& node, std::size_t position) const
 
 Node Graph::reverse(const Node& node) const
 {
-    return onOtherStrand(node);
+    return onOtherStrand(*_data, node);
 }
 
 BranchingNode Graph::reverse(const BranchingNode& node) const
 {
-    return onOtherStrand(node);
+    return onOtherStrand(*_data, node);
 }
 
 Edge Graph::reverse(const Edge& edge) const
