@@ -438,15 +438,24 @@ public:
 
     void noSolidKmers()
     {
-        for (const std::string& content :
-             {fastaOf({randomLetters(50, 1)}), fastaOf({"ACGT", std::string(50, 'N')}), std::string()})
+        // Input without any k-mer is known before an output is touched, so an older graph stays.
+        writeFile("reads.fa", fastaOf(_reads));
+        graphOfFile("reads.fa", "");
+        const std::string oldGraph = readFile("reads.h5");
+        for (const std::string& content : {fastaOf({"ACGT", std::string(50, 'N')}), std::string()})
         {
             writeFile("reads.fa", content);
             CPPUNIT_ASSERT_EQUAL(std::string("NO SOLID KMERS FOUND..."),
                                  textThrownBy([] { graphOfFile("reads.fa", "-abundance 2"); }));
-            CPPUNIT_ASSERT(filesHere() == (Names{"reads.fa", "reads.h5"}));
-            ASSERT_FAILS_WITH("reads.h5 holds no finished graph", Graph("reads"));
+            CPPUNIT_ASSERT(filesHere() == (Names{"reads.fa", "reads.h5"}) && readFile("reads.h5") == oldGraph);
         }
+
+        // K-mers of which none is solid are known only after the counting.
+        writeFile("reads.fa", fastaOf({randomLetters(50, 1)}));
+        CPPUNIT_ASSERT_EQUAL(std::string("NO SOLID KMERS FOUND..."),
+                             textThrownBy([] { graphOfFile("reads.fa", "-abundance 2"); }));
+        CPPUNIT_ASSERT(filesHere() == (Names{"reads.fa", "reads.h5"}));
+        ASSERT_FAILS_WITH("reads.h5 holds no finished graph", Graph("reads"));
 
         // A bank that was asked for is kept all the same, pieces too short for this k too, and one without any letter
         // has no file, so that the older one goes.

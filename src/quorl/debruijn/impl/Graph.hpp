@@ -69,7 +69,7 @@ public:
 
     /// Builds the graph of a bank with parsed options, and returns when its file is completely written. A reference is
     /// held on the bank meanwhile, which deletes a fresh one. A stored graph of the same name is replaced, but not
-    /// before the options have been accepted and the whole bank has been read.
+    /// before the options have been accepted and the whole bank has been read, and not when the bank holds no k-mer.
     ///
     /// It throws the character string "NO SOLID KMERS FOUND..." when no k-mer reaches the threshold, and Exception for
     /// any other failure. A build that fails after it has started writing leaves no graph under its name: the older

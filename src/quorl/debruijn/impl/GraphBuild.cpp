@@ -67,14 +67,19 @@ public:
         bank::impl::BankConverterAlgorithm converter(&bank, _options.kmerSize, _files.getBinaryBank(),
                                                      _files.getKeptBinaryBank().value_or(""));
         execute(converter);
+        // Input without any k-mer leaves no file to count, so it is known here that the build would make no graph, and
+        // the older one stays.
+        if (converter.getOutputBank()->getSize() == 0)
+        {
+            _files.releaseBinaryBank();
+            throw NO_SOLID_KMERS;
+        }
         _graphStorage = replaceStorage(_files.getGraph());
         _graph._storage = _graphStorage;
         _solidStorage = _files.getSolid() ? replaceStorage(*_files.getSolid()) : _graphStorage;
         record(converter, *_solidStorage, STATE_BANKCONVERTER_DONE);
 
-        // Input without any k-mer leaves no file to count.
-        if (IBank& binaryBank = *converter.getOutputBank(); binaryBank.getSize() != 0)
-            countKmers(binaryBank);
+        countKmers(*converter.getOutputBank());
         converter.checkOutput();
 
         // The disk space of a temporary bank is better spent on the steps to come.

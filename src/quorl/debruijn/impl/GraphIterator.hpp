@@ -10,7 +10,10 @@ namespace quorl::core::debruijn::impl
 
 /// An iterator of a graph as a value, which its user need not release. Copies share one walk: where it stands, its
 /// rank, its target and the progress of its batches, so that a step or a batch through any copy goes on from where the
-/// last one, through whichever copy, stopped. The walk keeps what it reads of the graph alive.
+/// last one, through whichever copy, stopped (as for any iterator, the first batch since it was made or reset begins
+/// with `first`). The walk keeps what it reads of the graph alive. Since the value owns its walk, a call that would
+/// hold the iterator by reference, as the dispatchers' `iterate` with `holdIterator` and `iterateBatches` do, must
+/// not be given its address.
 template <typename Item>
 class GraphIterator : public tools::dp::ISmartIterator<Item>
 {

@@ -43,7 +43,9 @@ public:
     }
 
     /// Fills the vector with the next batch of items, and stands on the last of them. At the end it shrinks the vector
-    /// to the items that were left and returns false; further calls return false with an empty vector.
+    /// to the items that were left and returns false; further calls return false with an empty vector. The first call
+    /// since the iterator was made or reset begins with `first`, whatever steps came before it. The vector's size is
+    /// the batch's: an empty vector returns true at once and reads nothing, so a caller passes at least one slot.
     ///
     /// An iterator whose copies share one walk passes the call on to it, so that a copy goes on where the others stand.
     virtual bool get(std::vector<Item>& items)
