@@ -252,7 +252,7 @@ class BankRegistryTest : public FolderFixture
         writeFile("s/x,a.fa", ">inner\nACGT\n");
         writeFile("s/x", ">x\nTTTT\n");
         writeFile("a.fa", ">a\nTTTT\n");
-        writeFile("s/alb.txt", "x,a.fa\n");
+        writeFile("s/alb.txt", "\xEF\xBB\xBFx,a.fa\r\n");
         writeFile("album", longName + "\nr,1.fa\ns/alb.txt\n");
 
         CPPUNIT_ASSERT_EQUAL("album"s, BankRegistery::singleton().getType("album"));
