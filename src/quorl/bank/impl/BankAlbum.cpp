@@ -68,13 +68,12 @@ bool readLine(system::IFile& file, std::string& line, std::size_t maxLength)
 template <typename Take>
 bool takeNames(const std::string& album, system::IFile& file, Take take, std::size_t maxLength = std::string::npos)
 {
-    constexpr std::string_view BYTE_ORDER_MARK = "\xef\xbb\xbf";
     bool isFirst = true;
     for (std::string line; readLine(file, line, maxLength); isFirst = false)
     {
         // Some editors begin a text with the byte-order mark of UTF-8, which no name holds.
-        if (isFirst && line.starts_with(BYTE_ORDER_MARK))
-            line.erase(0, BYTE_ORDER_MARK.size());
+        if (isFirst && line.starts_with(UTF8_BYTE_ORDER_MARK))
+            line.erase(0, UTF8_BYTE_ORDER_MARK.size());
         // Where a name holds a zero byte, the system would read another name.
         if (line.find('\0') != std::string::npos)
             throw Exception("Unable to use file '%s'", album.c_str());

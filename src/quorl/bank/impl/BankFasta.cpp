@@ -121,7 +121,6 @@ std::size_t nextLine(std::string_view text, std::size_t end)
 /// bank.
 bool startsLikeSequences(std::string_view start, bool isWhole)
 {
-    constexpr std::string_view BYTE_ORDER_MARK = "\xef\xbb\xbf";
     constexpr std::size_t BLOCK_COUNT_SIZE = 4;
 
     if (start.substr(0, BLOCK_COUNT_SIZE).find('\0') != std::string_view::npos)
@@ -129,8 +128,8 @@ bool startsLikeSequences(std::string_view start, bool isWhole)
     const std::size_t zero = start.find('\0');
     std::string_view text = start.substr(0, zero);
     const bool endsWithData = isWhole && zero == std::string_view::npos;
-    if (text.starts_with(BYTE_ORDER_MARK))
-        text.remove_prefix(BYTE_ORDER_MARK.size());
+    if (text.starts_with(UTF8_BYTE_ORDER_MARK))
+        text.remove_prefix(UTF8_BYTE_ORDER_MARK.size());
 
     // What a reader would get wrong, it should tell. Control bytes in the line keep binary data from passing for it.
     if (endsLinesWithCrAlone(text))
@@ -162,9 +161,7 @@ bool isSequenceFile(const std::string& path)
     bool isWhole = false;
     try
     {
-        system::impl::CheckedFile file = openBankFile(path, "rb");
-        const bool isGzip = holdsGzip(file);
-        tools::collections::impl::GzReader reader(std::move(file));
+        tools::collections::impl::GzReader reader(openBankFile(path, "rb"));
         while (!isWhole && start.size() < TEXT_PROBE_SIZE)
         {
             const std::string piece = readBytes(reader, PROBE_PIECE_SIZE);
@@ -172,7 +169,7 @@ bool isSequenceFile(const std::string& path)
             isWhole = piece.size() < PROBE_PIECE_SIZE;
         }
         // Its reader tells that it holds nothing, where any other bank would complain of the gzip data.
-        if (start.empty() && isWhole && isGzip)
+        if (isEmptyGzip(reader))
             return true;
     }
     catch (const system::Exception&)

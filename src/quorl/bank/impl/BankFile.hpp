@@ -1,6 +1,7 @@
 #pragma once
 
 #include <quorl/system/impl/CheckedFile.hpp>
+#include <quorl/tools/collections/impl/GzReader.hpp>
 
 #include <string>
 #include <string_view>
@@ -14,9 +15,15 @@ inline constexpr std::size_t TEXT_PROBE_SIZE = 64 * 1024;
 /// Opens the file of a bank in a mode of `fopen`, or throws ExceptionErrno. A pipe can only be written.
 system::impl::CheckedFile openBankFile(const std::string& path, const char* mode);
 
-/// True when the file, which is open at its start and is left there, holds gzip data; an empty file whose name says
-/// gzip counts too, since it is what is left of gzip data that was never written.
-bool holdsGzip(system::impl::CheckedFile& file);
+/// True when the reader has read nothing yet, of gzip data or of an empty file whose name says gzip, which is what is
+/// left of gzip data that was never written.
+inline bool isEmptyGzip(const tools::collections::impl::GzReader& reader)
+{
+    return reader.tell() == 0 && (reader.isGzip() || reader.getPath().ends_with(".gz"));
+}
+
+/// The mark that some editors put at the start of UTF-8 text, which belongs to no line of it.
+inline constexpr std::string_view UTF8_BYTE_ORDER_MARK = "\xef\xbb\xbf";
 
 /// The next bytes of a CheckedFile or a GzReader, `size` at most.
 template <typename File>

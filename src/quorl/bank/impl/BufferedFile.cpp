@@ -41,10 +41,8 @@ char readToStop(buffered_file_t& file, bool wholeLine, Take take)
 
 } // namespace
 
-buffered_file_t::buffered_file_t(const std::string& path) : buffered_file_t(openBankFile(path, "rb")) {}
-
-buffered_file_t::buffered_file_t(system::impl::CheckedFile file)
-    : _isGzip(holdsGzip(file)), _reader(std::move(file)), _buffer(system::impl::uninitializedBlock<char>(BUFFER_SIZE))
+buffered_file_t::buffered_file_t(const std::string& path)
+    : _reader(openBankFile(path, "rb")), _buffer(system::impl::uninitializedBlock<char>(BUFFER_SIZE))
 {
 }
 
@@ -76,7 +74,7 @@ void buffered_file_t::refill()
         throw system::Exception("damaged FASTA or FASTQ file %s (a zero byte at byte %llu)", getPath().c_str(),
                                 position);
     }
-    if (offset == 0 && bytes.empty() && _isGzip)
+    if (isEmptyGzip(_reader))
         throw system::Exception("empty gzip file %s (it holds no reads)", getPath().c_str());
     if (offset == 0 && endsLinesWithCrAlone(bytes))
         throw system::Exception("unreadable text file %s (its lines end with a carriage return alone, not LF or CR LF)",

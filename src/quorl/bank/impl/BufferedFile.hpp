@@ -57,11 +57,8 @@ public:
     bool hadQualities = false;
 
 private:
-    explicit buffered_file_t(system::impl::CheckedFile file);
-
     void refill();
 
-    bool _isGzip;
     tools::collections::impl::GzReader _reader;
     system::impl::MemoryBlock<char> _buffer;
     std::string_view _unread;

@@ -16,7 +16,7 @@ using system::impl::CheckedFile;
 namespace
 {
 
-bool isGzip(CheckedFile& file)
+bool startsAsGzip(CheckedFile& file)
 {
     unsigned char magic[2] = {};
     file.read(magic, sizeof(magic));
@@ -110,7 +110,7 @@ GzReader::~GzReader() = default;
 std::size_t GzReader::read(void* bytes, std::size_t size)
 {
     // Decided by the first read that gets anything, since a file may still be empty when it is opened.
-    if (_position == 0 && !_inflater && (_content == Content::GZIP_ONLY || isGzip(_file)))
+    if (_position == 0 && !_inflater && (_content == Content::GZIP_ONLY || startsAsGzip(_file)))
         _inflater = std::make_unique<Inflater>(_file);
 
     const std::size_t count = _inflater ? _inflater->read(static_cast<Bytef*>(bytes), size) : _file.read(bytes, size);

@@ -36,6 +36,9 @@ public:
 
     const std::string& getPath() const { return _file.getPath(); }
 
+    /// True when the data is gzip, as the first read that got anything found; false before it.
+    bool isGzip() const { return _inflater != nullptr; }
+
 private:
     class Inflater;
 
