@@ -2,6 +2,9 @@
 
 #include "Test.hpp"
 
+#include <quorl/system/Exception.hpp>
+#include <quorl/system/impl/ScratchFolder.hpp>
+
 #include <cppunit/CompilerOutputter.h>
 #include <cppunit/TestResult.h>
 #include <cppunit/TestResultCollector.h>
@@ -9,8 +12,6 @@
 #include <cppunit/extensions/TestFactoryRegistry.h>
 #include <cppunit/ui/text/TextTestRunner.h>
 
-#include <cerrno>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -22,28 +23,19 @@ namespace fs = std::filesystem;
 
 std::string dbprefix;
 
-/// A folder of the runner's own under the temporary directory, which is the working directory while it lives: the
-/// suites write their files there, and not over those of the folder that the runner was started in. It goes with all
-/// that the suites leave in it.
+/// A folder of the runner's own under the working directory, which is the working directory while it lives: the suites
+/// write their files there, and not over those of the folder that the runner was started in. It goes with all that the
+/// suites leave in it.
 class RunFolder
 {
 public:
-    RunFolder() : _caller(fs::current_path())
-    {
-        std::string path = (fs::temp_directory_path() / "suite_runner-XXXXXX").string();
-        if (mkdtemp(path.data()) == nullptr)
-            throw fs::filesystem_error("cannot create a folder to run in", path, {errno, std::generic_category()});
-        _path = path;
-        fs::current_path(_path);
-    }
+    RunFolder() : _caller(fs::current_path()) { fs::current_path(_folder.getPath()); }
 
     ~RunFolder()
     {
-        std::error_code failure;
-        fs::current_path(_caller, failure);
-        fs::remove_all(_path, failure);
-        if (failure)
-            std::cerr << "warning: cannot remove the folder '" << _path.string() << "': " << failure.message() << "\n";
+        // Back first, since a folder cannot go while it is the working directory on every system.
+        std::error_code ignored;
+        fs::current_path(_caller, ignored);
     }
 
     RunFolder(const RunFolder&) = delete;
@@ -58,7 +50,7 @@ public:
 
 private:
     fs::path _caller;
-    fs::path _path;
+    quorl::core::system::impl::ScratchFolder _folder;
 };
 
 bool writeXmlReport(CppUnit::TestResultCollector& collector, const std::string& path)
@@ -105,6 +97,11 @@ int main(int argc, char** argv)
     catch (const fs::filesystem_error& failure)
     {
         std::cerr << "error: " << failure.what() << "\n";
+        return 1;
+    }
+    catch (const quorl::core::system::Exception& failure)
+    {
+        std::cerr << "error: " << failure.getMessage() << "\n";
         return 1;
     }
 
