@@ -94,6 +94,17 @@ class BankRegistryTest : public FolderFixture
             {">s\xC3\xA9quence_1\nACGT\n", "fasta"},
             {"\xEF\xBB\xBF>r1\n" + std::string(1000, 'A') + "\n>r2\nAC\n", "fasta"},
             {">a\x01\n>b\n", "binary"},
+            // Only the first word of a header is judged, and only a first record near the start is one.
+            {">NC_000001.1 genome A\x01NC_000002.1 other\nACGT\n", "fasta"},
+            {">r1 x\x1b[0m\x7f\nACGT\n", "fasta"},
+            {">r1\nACGT\xC3\xA9\n", "fasta"},
+            {std::string(250, ' ') + ">" + std::string(300, 'r') + "\nACGT\n", "fasta"},
+            {std::string(400, 'x') + "\nThanks to @alice for the library prep.\n", "binary"},
+            {std::string(256, ' ') + ">a\nACGT\n", "binary"},
+            {">r1\nAC\x01GT\n", "binary"},
+            // Carriage returns that are no line ends of their own.
+            {">a b\rc\nACGT\n", "fasta"},
+            {">a\r\r\nACGT\r\r\n", "fasta"},
             // Damage that its reader reports.
             {gzipped(">a\nAC\0"s), "fasta"},
             {">a\rAC\r>b\rGT\r", "fasta"},

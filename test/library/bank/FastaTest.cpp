@@ -57,6 +57,9 @@ class FastaTest : public FolderFixture
                  {">a\r\n\r\nA\r\n\r\nC\r\n>\r\nG\r\n\r", "a|AC|;|G|;", "a|AC|;|G|;"},
                  {"@a b\nAC\nG\n+a\n@+\n>\n@c\nT\n+\n+", "a b|ACG|@+>;c|T|+;", "a|ACG|@+>;c|T|+;"},
                  {"@a\r\n\r\n+\r\n\r\n@b c\r\nA\r\n+\r\nI\r\n>d\r\nC", "a||;b c|A|I;d|C|;", "a||;b|A|I;d|C|;"},
+                 // Two carriage returns before each LF, and one inside a header: only the last before an LF goes.
+                 {">a b\rc\r\r\nAC\r\r\nGT\r\r\n@q\r\r\nA\r\r\n+\r\r\nI\r\r\n", "a b\rc\r|ACGT|;q\r|A|I;",
+                  "a|ACGT|;q|A|I;"},
                  {"@a\nA\n+\nIII\n\n@b\n\n+", "a|A|III;b||;", "a|A|III;b||;"},
                  {"@a\nAC\n@b\nG", "a|AC|;b|G|;", "a|AC|;b|G|;"},
                  {"@a\nACG\nT\n+\nII\nII\n \t\r\n\n@b\nG\n+\n+\n", "a|ACGT|IIII;b|G|+;", "a|ACGT|IIII;b|G|+;"},

@@ -20,6 +20,9 @@ constexpr std::uint64_t GZIP_RATIO = 4;
 /// leaves what came before to be judged.
 constexpr std::size_t PROBE_PIECE_SIZE = 256;
 
+/// How far into a file its first header is sought.
+constexpr std::size_t HEADER_PROBE_SIZE = 256;
+
 [[noreturn]] void failAsDamaged(const buffered_file_t& file, const char* cause)
 {
     throw system::Exception("damaged FASTQ file %s (%s)", file.getPath().c_str(), cause);
@@ -99,27 +102,22 @@ void readQuality(buffered_file_t& file, std::string& quality, std::size_t nbLett
     }
 }
 
-/// The end of the line that starts at `begin`: its LF, or the carriage return before it or alone.
-std::size_t lineEnd(std::string_view text, std::size_t begin)
+/// The line that starts at `begin`, without its LF. A carriage return inside it is a byte of the line, as the reader
+/// takes it; so is one before the LF, which the reader drops, and which counts as a blank here.
+std::string_view lineAt(std::string_view text, std::size_t begin)
 {
-    return std::min(text.find_first_of("\r\n", begin), text.size());
+    const std::string_view rest = text.substr(begin);
+    return rest.substr(0, rest.find('\n'));
 }
 
-/// The line end at `end` and the line after it.
-std::size_t nextLine(std::string_view text, std::size_t end)
-{
-    return std::min(text.substr(end, 2) == "\r\n" ? end + 2 : end + 1, text.size());
-}
-
-/// True when a start of data, after a UTF-8 byte-order mark, reads like FASTA or FASTQ: the first header mark that
-/// starts a word opens a line of any text, which ends, and is followed by printable letters up to the next line end.
-/// `isWhole` tells that the data ends there.
+/// True when a start of data, after a UTF-8 byte-order mark, reads like FASTA or FASTQ: a header mark that starts a
+/// word within its first 256 bytes, a first word without control bytes, and, when the header ends, a next line without
+/// control bytes. The rest of the header is any text.
 ///
 /// A binary bank hardly can. The count of bytes that starts it holds a zero byte, unless its block is so large (16 MiB)
-/// that its last byte is a control byte; and packed letters soon make bytes that no line of letters holds. So a zero
-/// byte further on is taken for damage to a text file, which its reader reports, and not for the mark of a binary
-/// bank.
-bool startsLikeSequences(std::string_view start, bool isWhole)
+/// that its last byte is a control byte; and packed letters soon make control bytes. So a zero byte further on is taken
+/// for damage to a text file, which its reader reports, and not for the mark of a binary bank.
+bool startsLikeSequences(std::string_view start)
 {
     constexpr std::size_t BLOCK_COUNT_SIZE = 4;
 
@@ -127,32 +125,29 @@ bool startsLikeSequences(std::string_view start, bool isWhole)
         return false;
     const std::size_t zero = start.find('\0');
     std::string_view text = start.substr(0, zero);
-    const bool endsWithData = isWhole && zero == std::string_view::npos;
     if (text.starts_with(UTF8_BYTE_ORDER_MARK))
         text.remove_prefix(UTF8_BYTE_ORDER_MARK.size());
 
-    // What a reader would get wrong, it should tell. Control bytes in the line keep binary data from passing for it.
+    // What a reader would get wrong, it should tell. Control bytes keep binary data from passing for such lines.
     if (endsLinesWithCrAlone(text))
-        return std::ranges::none_of(text.substr(0, text.find('\n')), isControl);
+        return std::ranges::none_of(text, isControl);
 
+    // A file of reads starts with its first record, or nearly; prose that names someone further on is no such file.
+    const std::string_view head = text.substr(0, HEADER_PROBE_SIZE);
     std::size_t mark = 0;
-    while (mark < text.size() && !(isHeaderMark(text[mark]) && (mark == 0 || isWhiteSpace(text[mark - 1]))))
+    while (mark < head.size() && !(isHeaderMark(head[mark]) && (mark == 0 || isWhiteSpace(head[mark - 1]))))
         ++mark;
-    const std::size_t headerEnd = lineEnd(text, mark);
-    if (mark == text.size())
+    if (mark == head.size())
         return false;
-    const std::string_view header = text.substr(mark, headerEnd - mark);
-    if (headerEnd == text.size() && !endsWithData)
-    {
-        // A first header longer than the start that is read: no zero byte may cut it short, since binary data soon
-        // holds one.
-        return zero == std::string_view::npos && std::ranges::none_of(header, isControl);
-    }
 
-    const std::size_t lettersBegin = nextLine(text, headerEnd);
-    const std::string_view letters = text.substr(lettersBegin, lineEnd(text, lettersBegin) - lettersBegin);
-    return std::ranges::none_of(header, isControl) &&
-           std::ranges::all_of(letters, [](char byte) { return (byte >= ' ' && byte <= '~') || isWhiteSpace(byte); });
+    // Only the first word may run past those bytes, and past all that is read; binary data would soon hold a zero
+    // byte there.
+    const std::string_view header = lineAt(text, mark);
+    if (std::any_of(header.begin(), std::find_if(header.begin() + 1, header.end(), isWhiteSpace), isControl))
+        return false;
+    if (mark + header.size() == text.size())
+        return zero == std::string_view::npos;
+    return std::ranges::none_of(lineAt(text, mark + header.size() + 1), isControl);
 }
 
 bool isSequenceFile(const std::string& path)
@@ -177,7 +172,7 @@ bool isSequenceFile(const std::string& path)
         // Damaged gzip data, or a binary bank whose first count looks like the mark of gzip. Whichever bank it becomes
         // will complain.
     }
-    return startsLikeSequences(start, isWhole);
+    return startsLikeSequences(start);
 }
 
 } // namespace

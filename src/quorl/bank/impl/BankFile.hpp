@@ -54,13 +54,14 @@ constexpr bool isControl(char byte)
     return (byte >= '\0' && byte < ' ' && !isWhiteSpace(byte)) || byte == '\x7f';
 }
 
-/// True when the first line of a text runs on past a carriage return, as where lines end with one alone: read by
-/// their LF, such lines would all be one.
+/// True when the lines of a text end with a carriage return alone: it holds no LF, while a carriage return stands
+/// before more text. Read by their LF, such lines would all be one. A carriage return inside a line, or two before its
+/// LF, is no such end.
 inline bool endsLinesWithCrAlone(std::string_view start)
 {
-    const std::string_view line = start.substr(0, start.find('\n'));
-    const std::size_t end = line.find('\r');
-    return end != std::string_view::npos && end + 1 < line.size();
+    const std::size_t end = start.find('\r');
+    return start.find('\n') == std::string_view::npos && end != std::string_view::npos &&
+           start.find_first_not_of('\r', end) != std::string_view::npos;
 }
 
 } // namespace quorl::core::bank::impl
