@@ -823,10 +823,27 @@ public:
         const Reads reads(_reads.begin() + 10, _reads.begin() + 22);
         CPPUNIT_ASSERT(abundancesListed(graphOfFile(list, "-out g").getNodes(), K) == countByStrings(reads, K));
 
-        // Where the list does name a file, the build says so at once.
-        for (const char* options : {"", "-out h -bank-convert keep"})
-            ASSERT_FAILS_WITH("File name too long", graphOfFile(list, options));
-        CPPUNIT_ASSERT(!filesHere().contains("h.h5"));
+        // Where the list names the graph's file, the build says so at once.
+        ASSERT_FAILS_WITH("File name too long", graphOfFile(list, ""));
+
+        // Its kept bank gets a name that the system takes, and serves as the list does.
+        graphOfFile(list, "-out h -bank-convert keep");
+        CPPUNIT_ASSERT(filesHere().contains("the_reads_of_sample_10+11-more.bin"));
+        CPPUNIT_ASSERT(abundancesListed(graphOfFile("the_reads_of_sample_10+11-more.bin", "-out i").getNodes(), K) ==
+                       countByStrings(reads, K));
+
+        // The name is cut, and whole letters only, where that of the first member alone would be too long for it.
+        const auto accented = [](std::size_t count)
+        {
+            std::string letters;
+            for (std::size_t i = 0; i < count; ++i)
+                letters += "\u00e9";
+            return letters;
+        };
+        const std::string longName = std::string(201, 'a') + accented(24) + ".fa";
+        writeFile(longName, fastaOf({_reads[0]}));
+        graphOfFile(longName + "," + longName, "-out j -bank-convert keep");
+        CPPUNIT_ASSERT(filesHere().contains(std::string(201, 'a') + accented(21) + "+1-more.bin"));
     }
 
     void onlyWholeGraphsReopen()

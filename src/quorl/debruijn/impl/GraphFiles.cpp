@@ -1,13 +1,17 @@
 #include <quorl/debruijn/impl/GraphFiles.hpp>
 
 #include <quorl/system/impl/System.hpp>
+#include <quorl/tools/misc/impl/TokenizerIterator.hpp>
 #include <quorl/tools/storage/impl/StorageHDF5Factory.hpp>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <filesystem>
-#include <ranges>
+#include <string_view>
+#include <vector>
 
 namespace quorl::core::debruijn::impl
 {
@@ -31,16 +35,33 @@ fs::path resolve(const std::string& path)
 }
 
 /// The base names of the parts of a bank's name between commas, joined by "+": the name of a list of banks, or one
-/// with a comma inside, would be split again by "-in".
+/// with a comma inside, would be split again by "-in". Where that is longer than a file's name may be, a list's kept
+/// bank is named after its first member and the number of the others.
 std::string keptBankName(const std::string& bankId)
 {
+    constexpr std::string_view EXTENSION = ".bin";
+
+    std::vector<std::string> members;
+    tools::misc::impl::TokenizerIterator parts(bankId.c_str(), ",");
+    for (parts.first(); !parts.isDone(); parts.next())
+        members.push_back(System::file().getBaseName(parts.item()));
+
     std::string name;
-    for (const auto part : std::views::split(bankId, ','))
+    for (const std::string& member : members)
+        name.append(name.empty() ? "" : "+").append(member);
+    if (members.size() > 1 && name.size() + EXTENSION.size() > NAME_MAX)
     {
-        if (!part.empty())
-            name.append(name.empty() ? "" : "+").append(System::file().getBaseName({part.begin(), part.end()}));
+        const std::string others = std::string("+").append(std::to_string(members.size() - 1)).append("-more");
+        name = members.front();
+        name.resize(std::min(name.size(), NAME_MAX - EXTENSION.size() - others.size()));
+        // A letter of UTF-8 that the cut leaves unfinished goes too.
+        while (!name.empty() && (static_cast<unsigned char>(name.back()) & 0xC0) == 0x80)
+            name.pop_back();
+        if (!name.empty() && static_cast<unsigned char>(name.back()) >= 0xC0)
+            name.pop_back();
+        name += others;
     }
-    return name + ".bin";
+    return name.append(EXTENSION);
 }
 
 /// The files need not exist yet. One folder may have two names that no link tells, through a mount.
