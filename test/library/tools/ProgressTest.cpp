@@ -131,6 +131,17 @@ public:
             itemsOf(subject);
             CPPUNIT_ASSERT_EQUAL(barOf("title", total == 0 ? 0 : 100), output.str());
         }
+
+        // A total that was estimated too low, and a message that changes once the bar is full.
+        std::ostringstream output;
+        const Ref<Progress> bar = new Progress(100, "title", output);
+        SubjectIterator<int> subject(newCountTo(250), 1, bar.get());
+        for (subject.first(); !subject.isDone(); subject.next())
+        {
+            if (subject.item() == 200)
+                bar->setMessage("%s", "title");
+        }
+        CPPUNIT_ASSERT_EQUAL(barOf("title", 100), output.str());
     }
 
     void timerShowsThePercentageAndAForwardedMessage()
@@ -147,6 +158,12 @@ public:
         const std::string line = output.str().substr(output.str().rfind('\r'));
         ASSERT_HOLDS(line, "\r[100%s of %d]  50     %     elapsed:      0 min ");
         ASSERT_HOLDS(line, "  sec      estimated remaining:      0 min ");
+
+        // Work past an estimated total.
+        proxy.set(300);
+        const std::string past = output.str().substr(output.str().rfind('\r'));
+        ASSERT_HOLDS(past, "]  100    %     elapsed:");
+        ASSERT_HOLDS(past, "  sec      estimated remaining:      0 min 0     sec ");
         proxy.finish();
         CPPUNIT_ASSERT(output.str().ends_with(" sec \n"));
     }

@@ -20,6 +20,7 @@ void Progress::finish()
 {
     set(_total);
     postFinish();
+    _nbDashes = 0;
     _undrawn = 0;
     _total = 0;
     _done = 0;
@@ -47,6 +48,9 @@ void Progress::set(std::uint64_t position)
 
 void Progress::update()
 {
+    if (_nbDashes == BAR_LENGTH)
+        return;
+    ++_nbDashes;
     print("-");
 }
 

@@ -8,7 +8,8 @@
 namespace quorl::core::tools::misc::impl
 {
 
-/// Shows a title line, and below it a bar with a dash for each hundredth of the work.
+/// Shows a title line, and below it a bar with a dash for each hundredth of the work. The total is often an estimate,
+/// so work past it draws no further dash.
 class Progress : public dp::IteratorListener
 {
 public:
@@ -43,9 +44,11 @@ protected:
 
 private:
     static constexpr std::size_t MAX_LENGTH = 255;
+    static constexpr std::size_t BAR_LENGTH = 100;
 
     double _step;
     double _undrawn = 0;
+    std::size_t _nbDashes = 0;
     std::ostream& _stream;
 };
 

@@ -5,7 +5,8 @@
 namespace quorl::core::tools::misc::impl
 {
 
-/// Keeps rewriting one line with the percentage done, the time elapsed and an estimate of the time left.
+/// Keeps rewriting one line with the percentage done, the time elapsed and an estimate of the time left. Work past the
+/// total, which is often an estimate, shows as 100 %.
 class ProgressTimer : public Progress
 {
 public:
