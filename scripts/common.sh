@@ -26,6 +26,7 @@ need_packages() {
 # Installs what a build needs and configures the named preset. Warnings are errors only in CI.
 configure() {
     need_packages g++ cmake ninja-build pkg-config zlib1g-dev libhdf5-dev libboost-dev libcppunit-dev
+    [[ $1 != clang ]] || need_packages clang
     local strict=OFF
     [[ ${CI:-} != true ]] || strict=ON
     cmake -S "$root" --preset "$1" --log-level=WARNING -DQUORL_WARNINGS_AS_ERRORS=$strict
