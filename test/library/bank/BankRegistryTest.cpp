@@ -163,8 +163,25 @@ class BankRegistryTest : public FolderFixture
         }
 
         const std::string longName(250, 'x');
-        writeFile(longName, "some words\n");
+        writeFile(longName, "\x01some words\n");
         ASSERT_FAILS_WITH("(a block is longer than the rest of the file)", readsOf(*openBank(longName)));
+
+        // Text that would be an album but for a missing file says which line names it, and where it was looked for.
+        std::filesystem::create_directory("sub");
+        writeFile("sub/a.fa", ">a\nACGT\n");
+        const std::vector<std::pair<std::string, std::string>> albums = {
+            {"a.fa\n\n  \nb.fa\n", "(its line 4 names a missing file, looked for at sub/b.fa)"},
+            {"./sub/a.fa\r\nmising.fa\r\n", "(its line 2 names a missing file, looked for at sub/mising.fa)"},
+            {"a.fa\n" + longName + "\n", "(its line 2 names a missing file, looked for at sub/" + longName + ")"},
+            {"a.fa\nb.fa\x1b\n", "(a block is longer than the rest of the file)"},
+        };
+        for (const auto& [content, cause] : albums)
+        {
+            writeFile("sub/album", content);
+            ASSERT_FAILS_WITH("sub/album is not FASTA, FASTQ, an album of existing files or a sound binary bank " +
+                                  cause,
+                              readsOf(*openBank("sub/album")));
+        }
     }
 
     void refusesWhatIsNoFile()

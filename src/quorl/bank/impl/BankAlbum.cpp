@@ -63,21 +63,22 @@ bool readLine(system::IFile& file, std::string& line, std::size_t maxLength)
     return true;
 }
 
-/// Hands the names that an album lists to `take`, in order, until it returns false, and then returns false too. Empty
-/// lines, and lines of blanks, name nothing. Throws Exception when the file cannot be read to its end, or is no text.
+/// Hands the names that an album lists to `take`, in order and with the number of their line, until it returns false,
+/// and then returns false too. Empty lines, and lines of blanks, name nothing. Throws Exception when the file cannot be
+/// read to its end, or is no text.
 template <typename Take>
 bool takeNames(const std::string& album, system::IFile& file, Take take, std::size_t maxLength = std::string::npos)
 {
-    bool isFirst = true;
-    for (std::string line; readLine(file, line, maxLength); isFirst = false)
+    std::size_t lineNumber = 1;
+    for (std::string line; readLine(file, line, maxLength); ++lineNumber)
     {
         // Some editors begin a text with the byte-order mark of UTF-8, which no name holds.
-        if (isFirst && line.starts_with(UTF8_BYTE_ORDER_MARK))
+        if (lineNumber == 1 && line.starts_with(UTF8_BYTE_ORDER_MARK))
             line.erase(0, UTF8_BYTE_ORDER_MARK.size());
         // Where a name holds a zero byte, the system would read another name.
         if (line.find('\0') != std::string::npos)
             throw Exception("Unable to use file '%s'", album.c_str());
-        if (std::string name = nameOfLine(line); !name.empty() && !take(name))
+        if (std::string name = nameOfLine(line); !name.empty() && !take(name, lineNumber))
             return false;
     }
     if (!file.isEOF() || !isReadableText(album))
@@ -89,7 +90,7 @@ std::vector<std::string> readNames(const std::string& album, system::IFile& file
 {
     std::vector<std::string> names;
     takeNames(album, file,
-              [&](std::string& name)
+              [&](std::string& name, std::size_t)
               {
                   names.push_back(std::move(name));
                   return true;
@@ -210,13 +211,44 @@ bool BankAlbum::isAlbumValid(const std::string& uri)
         // Any other text, a large file of reads say, stops at its first line, and no longer name leads to a file.
         return takeNames(
             uri, *file,
-            [&uri](const std::string& name) { return name.size() <= PATH_MAX && isListedFile(resolve(uri, name)); },
+            [&uri](const std::string& name, std::size_t)
+            { return name.size() <= PATH_MAX && isListedFile(resolve(uri, name)); },
             PATH_MAX);
     }
     catch (const Exception&)
     {
         return false;
     }
+}
+
+std::string BankAlbum::findMissingFile(const std::string& uri)
+{
+    if (!isReadableText(uri))
+        return {};
+    std::string missing;
+    try
+    {
+        const std::unique_ptr<system::IFile> file(getFile(uri, "r"));
+        takeNames(
+            uri, *file,
+            [&](const std::string& name, std::size_t lineNumber)
+            {
+                // Text with a line that can be no name, as binary data would hold, is no album.
+                if (name.size() > PATH_MAX || std::ranges::any_of(name, isControl))
+                    return false;
+                const std::string path = resolve(uri, name);
+                if (isListedFile(path))
+                    return true;
+                missing = "its line " + std::to_string(lineNumber) + " names a missing file, looked for at " + path;
+                return false;
+            },
+            PATH_MAX);
+    }
+    catch (const Exception&)
+    {
+        return {};
+    }
+    return missing;
 }
 
 system::IFile* BankAlbum::getFile(const std::string& uri, const char* mode)

@@ -37,6 +37,10 @@ public:
     /// allowed to read: the bank of that file tells so when it is read.
     static bool isAlbumValid(const std::string& uri);
 
+    /// For readable text that would be a valid album but for a name that leads to no file, the first such line and
+    /// where its file was looked for, which tells more of a typo than the failure of any other bank. Empty otherwise.
+    static std::string findMissingFile(const std::string& uri);
+
     /// Opens a file for the caller to delete; without a mode for reading and writing, creating it when it is missing.
     static system::IFile* getFile(const std::string& uri, const char* mode = nullptr);
 

@@ -1,5 +1,6 @@
 #include <quorl/bank/impl/BinaryBlocks.hpp>
 
+#include <quorl/bank/impl/BankAlbum.hpp>
 #include <quorl/bank/impl/Packing.hpp>
 #include <quorl/system/Exception.hpp>
 
@@ -100,10 +101,12 @@ bool BinaryBlockReader::readBlock()
 
 void BinaryBlockReader::fail(const char* cause) const
 {
-    // Every file that is not recognised is read as a binary bank, so the reader may never have meant one.
+    // Every file that is not recognised is read as a binary bank, so the reader may never have meant one; a text that
+    // names files was most likely meant for an album.
+    const std::string missing = BankAlbum::findMissingFile(_file.getPath());
     throw Exception("no readable bank: %s is not FASTA, FASTQ, an album of existing files or a sound binary bank "
                     "(%s)",
-                    _file.getPath().c_str(), cause);
+                    _file.getPath().c_str(), missing.empty() ? cause : missing.c_str());
 }
 
 } // namespace quorl::core::bank::impl
