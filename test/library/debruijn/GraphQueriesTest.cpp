@@ -179,6 +179,11 @@ public:
         Graph::Iterator<Node> path = graph.getSimpleNodeIterator(before, DIR_OUTCOMING);
         path.first();
         made.push_back(*path);
+        // The second half of a query by value starts from the value's other strand, which is the same one.
+        const Graph::Vector<Edge> edges = graph.getEdgeValues(palindrome.kmer);
+        const Graph::Vector<BranchingEdge> ways = graph.getBranchingEdgeValues(palindrome.kmer);
+        CPPUNIT_ASSERT(edges.size() == 2 && ways.size() == 2);
+        made.insert(made.end(), {edges[0].from, edges[1].from, ways[0].from, ways[1].from});
 
         for (std::size_t i = 0; i < made.size(); ++i)
         {

@@ -9,8 +9,6 @@ namespace quorl::core::debruijn::impl
 {
 
 using kmer::Nucleotide;
-using kmer::STRAND_FORWARD;
-using kmer::STRAND_REVCOMP;
 using tools::misc::Data;
 
 namespace
@@ -22,20 +20,6 @@ std::size_t positionOfByte(const Data& data, std::size_t offset)
     const std::size_t lettersPerByte = data.getEncoding() == Data::BINARY ? 4 : 1;
     // An absurd offset must stay beyond the data, not wrap back into it.
     return std::min(offset, std::numeric_limits<std::size_t>::max() / lettersPerByte) * lettersPerByte;
-}
-
-/// A k-mer that is its own reverse complement has one strand, the forward one, as every node of it has.
-template <typename AnyNode>
-AnyNode onOtherStrand(AnyGraphData& data, AnyNode node)
-{
-    const bool isPalindrome = navigate(data,
-                                       [&](const auto& navigator)
-                                       {
-                                           const auto reading = navigator.readingOf(node);
-                                           return reading.forward == reading.reversed;
-                                       });
-    node.strand = node.strand == STRAND_FORWARD && !isPalindrome ? STRAND_REVCOMP : STRAND_FORWARD;
-    return node;
 }
 
 } // namespace

@@ -64,12 +64,14 @@ Node Graph::getNode(const Node& node, Direction direction, Nucleotide nt, bool& 
 
 Graph::Vector<Node> Graph::getNodeValues(const Node::Value& kmer) const
 {
-    return successorsOnBothStrands(kmer, [&](const Node& node, Direction side) { return getNodes(node, side); });
+    return successorsOnBothStrands(*_data, kmer,
+                                   [&](const Node& node, Direction side) { return getNodes(node, side); });
 }
 
 Graph::Vector<Edge> Graph::getEdgeValues(const Node::Value& kmer) const
 {
-    return successorsOnBothStrands(kmer, [&](const Node& node, Direction side) { return getEdges(node, side); });
+    return successorsOnBothStrands(*_data, kmer,
+                                   [&](const Node& node, Direction side) { return getEdges(node, side); });
 }
 
 std::size_t Graph::degree(const Node& node, Direction direction) const

@@ -123,14 +123,14 @@ Graph::Vector<BranchingEdge> Graph::getBranchingEdgeNeighbors(const Node& node, 
 
 Graph::Vector<BranchingNode> Graph::getBranchingNodeValues(const Node::Value& kmer) const
 {
-    return successorsOnBothStrands(kmer, [&](const Node& node, Direction side)
-                                   { return getBranchingNodeNeighbors(node, side); });
+    return successorsOnBothStrands(
+        *_data, kmer, [&](const Node& node, Direction side) { return getBranchingNodeNeighbors(node, side); });
 }
 
 Graph::Vector<BranchingEdge> Graph::getBranchingEdgeValues(const Node::Value& kmer) const
 {
-    return successorsOnBothStrands(kmer, [&](const Node& node, Direction side)
-                                   { return getBranchingEdgeNeighbors(node, side); });
+    return successorsOnBothStrands(
+        *_data, kmer, [&](const Node& node, Direction side) { return getBranchingEdgeNeighbors(node, side); });
 }
 
 template <typename Item, typename Position>

@@ -226,12 +226,28 @@ inline Node blankNodeOf(AnyGraphData& anyData)
     return navigate(anyData, [](const auto& navigator) { return navigator.blankNode(); });
 }
 
-/// What `query(node, DIR_OUTCOMING)` gives for a value on its forward strand, then on its reverse strand.
-template <typename Query>
-auto successorsOnBothStrands(const Node::Value& value, Query&& query)
+/// The node on its other strand. A k-mer that is its own reverse complement has one strand, the forward one, as every
+/// node of it has.
+template <typename AnyNode>
+AnyNode onOtherStrand(AnyGraphData& anyData, AnyNode node)
 {
-    auto items = query(Node(value, kmer::STRAND_FORWARD), DIR_OUTCOMING);
-    for (const auto& item : query(Node(value, kmer::STRAND_REVCOMP), DIR_OUTCOMING))
+    const bool isPalindrome = navigate(anyData,
+                                       [&](const auto& navigator)
+                                       {
+                                           const auto reading = navigator.readingOf(node);
+                                           return reading.forward == reading.reversed;
+                                       });
+    node.strand = node.strand == kmer::STRAND_FORWARD && !isPalindrome ? kmer::STRAND_REVCOMP : kmer::STRAND_FORWARD;
+    return node;
+}
+
+/// What `query(node, DIR_OUTCOMING)` gives for a value on its forward strand, then on its other strand.
+template <typename Query>
+auto successorsOnBothStrands(AnyGraphData& anyData, const Node::Value& value, Query&& query)
+{
+    const Node forward(value, kmer::STRAND_FORWARD);
+    auto items = query(forward, DIR_OUTCOMING);
+    for (const auto& item : query(onOtherStrand(anyData, forward), DIR_OUTCOMING))
         items.push_back(item);
     return items;
 }
