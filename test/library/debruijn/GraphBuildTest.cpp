@@ -101,42 +101,6 @@ void damageCopyOf(const std::string& path, const std::function<herr_t(hid_t)>& d
     CPPUNIT_ASSERT(H5Fclose(file) >= 0);
 }
 
-/// A process that holds a storage open for writing until it is killed, with the object.
-class Writer
-{
-public:
-    explicit Writer(const std::string& name)
-    {
-        int ready[2];
-        CPPUNIT_ASSERT(pipe(ready) == 0);
-        _process = startProcess(
-            [&]
-            {
-                const Ref<Storage> storage = StorageFactory(STORAGE_HDF5).create(name, true, false);
-                storage->getRoot().addProperty("writer", "another process");
-                storage->flush();
-                CPPUNIT_ASSERT(write(ready[1], "", 1) == 1);
-                pause();
-            });
-        char byte = 0;
-        CPPUNIT_ASSERT(read(ready[0], &byte, 1) == 1);
-        close(ready[0]);
-        close(ready[1]);
-    }
-
-    ~Writer()
-    {
-        kill(_process, SIGKILL);
-        waitpid(_process, nullptr, 0);
-    }
-
-    Writer(const Writer&) = delete;
-    Writer& operator=(const Writer&) = delete;
-
-private:
-    pid_t _process;
-};
-
 /// Runs the build here and, on a thread of its own, the action as soon as a storage holds the file open for writing.
 /// The file comes early in a build, so the action comes in the midst of it. A busy machine may hold the thread back
 /// until the build is done, and then the build runs again: a build that notices nothing succeeds every time.
@@ -716,6 +680,7 @@ public:
             const Writer writer("g");
             const std::string written = readFile("g.h5");
             ASSERT_FAILS_WITH("g.h5" + refusal, graphOf(_reads, K, "-out g"));
+            ASSERT_FAILS_WITH("unable to open file g.h5" + refusal, Graph("g"));
             CPPUNIT_ASSERT(readFile("g.h5") == written);
             // Nor is it truncated by a storage that finds it where it has just removed an older one.
             ASSERT_FAILS_WITH("unable to create file g.h5", FileHDF5("g.h5", FileHDF5::CREATE));

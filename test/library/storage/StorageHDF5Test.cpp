@@ -28,6 +28,7 @@ class StorageHDF5Test : public FolderFixture
     QUORL_CHECK(namesCreatesAndRemovesItsFile);
     QUORL_CHECK(leavesWhatItCannotRemove);
     QUORL_CHECK(keepsToTheFileThatItWrites);
+    QUORL_CHECK(opensNoFileThatAnotherProcessHolds);
     QUORL_CHECK(keepsPropertiesWithoutNoise);
     QUORL_CHECK(appendsAfterTheStoredItems);
     QUORL_CHECK(movesLongRunsInBulk);
@@ -189,6 +190,24 @@ public:
         CPPUNIT_ASSERT(WIFSIGNALED(statusOf(startProcess(killed))));
         CPPUNIT_ASSERT(Ref<Storage>(reopenedStorage())->getRoot().getProperty("key") == "killed");
         replace()->getRoot().addProperty("key", "after");
+    }
+
+    /// HDF5 opens no file that another process holds, and tells only that it cannot lock it: the open says why when a
+    /// storage there writes the file, which a link leads to as well.
+    void opensNoFileThatAnotherProcessHolds()
+    {
+        std::filesystem::create_symlink("s.h5", "link.h5");
+        for (const bool isDone : {false, true})
+        {
+            const Writer writer("s", isDone);
+            const std::string cause = isDone ? "unable to lock file: "
+                                             : "it is held open for writing by a build that still runs, or by another "
+                                               "storage)";
+            for (const std::string name : {"s", "link"})
+                ASSERT_FAILS_WITH("unable to open file " + name + ".h5 (" + cause,
+                                  StorageHDF5Factory::openReadOnly(name));
+        }
+        CPPUNIT_ASSERT(Ref<Storage>(reopenedStorage())->getRoot().getProperty("writer") == "another process");
     }
 
     void keepsPropertiesWithoutNoise()

@@ -7,8 +7,10 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <numeric>
@@ -48,6 +50,45 @@ inline void finishWriting(Storage& storage)
     if (auto* const file = dynamic_cast<StorageHDF5Factory::StorageHDF5*>(&storage))
         file->finishWriting();
 }
+
+/// A process that holds a storage open until it is killed, with the object: for writing, unless the writer is done,
+/// when only HDF5's own lock holds the file.
+class Writer
+{
+public:
+    explicit Writer(const std::string& name, bool isDone = false)
+    {
+        int ready[2];
+        CPPUNIT_ASSERT(pipe(ready) == 0);
+        _process = startProcess(
+            [&]
+            {
+                const Ref<Storage> storage = StorageFactory(STORAGE_HDF5).create(name, true, false);
+                storage->getRoot().addProperty("writer", "another process");
+                storage->flush();
+                if (isDone)
+                    finishWriting(*storage);
+                CPPUNIT_ASSERT(write(ready[1], "", 1) == 1);
+                pause();
+            });
+        char byte = 0;
+        CPPUNIT_ASSERT(read(ready[0], &byte, 1) == 1);
+        close(ready[0]);
+        close(ready[1]);
+    }
+
+    ~Writer()
+    {
+        kill(_process, SIGKILL);
+        waitpid(_process, nullptr, 0);
+    }
+
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+
+private:
+    pid_t _process;
+};
 
 /// The numbers from `first` on.
 inline std::vector<NativeInt64> countingItems(std::size_t count, std::uint64_t first = 0)

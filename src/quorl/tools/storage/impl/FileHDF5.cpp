@@ -11,9 +11,23 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 
 namespace quorl::core::tools::storage::impl
 {
+
+namespace
+{
+
+/// True when a storage writes the file that the path leads to, through any links: opening reads that file.
+bool isWrittenThrough(const std::string& path)
+{
+    std::error_code unresolved;
+    const std::filesystem::path target = std::filesystem::canonical(path, unresolved);
+    return !unresolved && system::impl::isLockedForWriting(target.string());
+}
+
+} // namespace
 
 FileHDF5::FileHDF5(std::string path, Access access) : _path(std::move(path)), _access(access)
 {
@@ -32,8 +46,12 @@ FileHDF5::FileHDF5(std::string path, Access access) : _path(std::move(path)), _a
 
     // A file that came meanwhile, made by another build between the removal of the older one and this, would be
     // truncated while that build writes it.
-    _id = operation.own(isReadOnly() ? H5Fopen(_path.c_str(), H5F_ACC_RDONLY, settings)
-                                     : H5Fcreate(_path.c_str(), H5F_ACC_EXCL, H5P_DEFAULT, settings));
+    const IdentifierHDF5::Value id = isReadOnly() ? H5Fopen(_path.c_str(), H5F_ACC_RDONLY, settings)
+                                                  : H5Fcreate(_path.c_str(), H5F_ACC_EXCL, H5P_DEFAULT, settings);
+    // HDF5 refuses a file that another process writes, and tells only that it could not lock it.
+    if (id < 0 && isReadOnly() && isWrittenThrough(_path))
+        operation.fail(HELD_FOR_WRITING);
+    _id = operation.own(id);
     void* descriptor = nullptr;
     operation.check(H5Fget_vfd_handle(_id, H5P_DEFAULT, &descriptor));
     _descriptor = *static_cast<const int*>(descriptor);

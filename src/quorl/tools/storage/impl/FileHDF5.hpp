@@ -29,7 +29,12 @@ public:
         CREATE
     };
 
-    /// Throws Exception when the file cannot be opened or created.
+    /// The cause of a failure to open or to replace a file that another storage writes.
+    static constexpr const char* HELD_FOR_WRITING =
+        "it is held open for writing by a build that still runs, or by another storage";
+
+    /// Throws Exception when the file cannot be opened or created. An open that fails while a storage of another
+    /// process writes the file, or what a link leads to, gives HELD_FOR_WRITING as its cause.
     FileHDF5(std::string path, Access access);
 
     /// No longer holds the file open for writing, before it is closed.

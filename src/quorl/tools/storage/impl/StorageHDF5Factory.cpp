@@ -1,6 +1,7 @@
 #include <quorl/tools/storage/impl/StorageHDF5Factory.hpp>
 
 #include <quorl/system/impl/FileLock.hpp>
+#include <quorl/tools/storage/impl/FileHDF5.hpp>
 #include <quorl/tools/storage/impl/StorageHDF5.hpp>
 
 namespace quorl::core::tools::storage::impl
@@ -20,9 +21,7 @@ Storage* StorageHDF5Factory::openReadOnly(const std::string& storageName)
 void StorageHDF5Factory::refuseIfWritten(const std::string& fileName)
 {
     if (system::impl::isLockedForWriting(fileName))
-        throw system::Exception("unable to replace file %s (it is held open for writing by a build that still runs, "
-                                "or by another storage)",
-                                fileName.c_str());
+        throw system::Exception("unable to replace file %s (%s)", fileName.c_str(), FileHDF5::HELD_FOR_WRITING);
 }
 
 Group* StorageHDF5Factory::createGroup(ICell* parent, const std::string& name)
