@@ -200,7 +200,8 @@ class BankRegistryTest : public FolderFixture
         int ends[2];
         CPPUNIT_ASSERT(pipe(ends) == 0 && write(ends[1], ">a\nACGT\n", 8) == 8 && close(ends[1]) == 0);
         const std::string path = "/dev/fd/" + std::to_string(ends[0]);
-        ASSERT_FAILS_WITH(path, readsOf(*openBank(path)));
+        const std::string refusal = " (it is a pipe, which gives its data only once, and a bank is read more than once";
+        ASSERT_FAILS_WITH("unable to read " + path + refusal, readsOf(*openBank(path)));
         close(ends[0]);
 
         // Merely opening a named one would wait for a writer.
@@ -208,10 +209,10 @@ class BankRegistryTest : public FolderFixture
         writeFile("album", "pipe\n");
         for (const Ref<IBank>& bank : {openBank("pipe"), openBank("album"), Ref<IBank>(new BankFasta("pipe"))})
         {
-            ASSERT_FAILS_WITH("pipe (Illegal seek)", readsOf(*bank));
-            ASSERT_FAILS_WITH("pipe (Illegal seek)", estimateOf(*bank));
+            ASSERT_FAILS_WITH("pipe" + refusal, readsOf(*bank));
+            ASSERT_FAILS_WITH("pipe" + refusal, estimateOf(*bank));
         }
-        ASSERT_FAILS_WITH("pipe (Illegal seek)", BankAlbum("pipe"));
+        ASSERT_FAILS_WITH("pipe" + refusal, BankAlbum("pipe"));
 
         // A listed file that cannot be read is named with the reason, as it is when it is named alone.
         std::filesystem::create_symlink("loop", "loop");

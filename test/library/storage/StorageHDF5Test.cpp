@@ -334,7 +334,7 @@ public:
             }
 
             CPPUNIT_ASSERT(std::filesystem::remove("s.h5") && mkfifo("s.h5", S_IRWXU) == 0);
-            ASSERT_FAILS_WITH("unable to seek in file s.h5", reopenedStorage());
+            ASSERT_FAILS_WITH("unable to read s.h5 (it is a pipe", reopenedStorage());
         };
         CPPUNIT_ASSERT_EQUAL(std::string(), outputOf(stderr, open));
     }

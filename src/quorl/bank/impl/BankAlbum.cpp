@@ -156,7 +156,7 @@ private:
 
 BankAlbum::BankAlbum(std::string uri, bool deleteIfExists) : _uri(std::move(uri))
 {
-    system::impl::refusePipe(_uri);
+    system::impl::refusePipe(_uri, READ_MORE_THAN_ONCE);
 
     const CycleGuard guard(_uri);
     const bool isNew = deleteIfExists || !System::file().doesExist(_uri);

@@ -118,7 +118,7 @@ std::size_t BankBinary::Iterator::fill(std::span<Sequence> slots, bool restart)
 
 void BankBinary::Iterator::estimate(std::uint64_t& number, std::uint64_t& totalSize, std::uint64_t& maxSize)
 {
-    system::impl::refusePipe(_bank._filename);
+    system::impl::refusePipe(_bank._filename, READ_MORE_THAN_ONCE);
     BinaryBlockReader reader(system::impl::CheckedFile(_bank._filename, "rb"));
     SequenceTally sample;
     while (reader.readBlock())

@@ -8,7 +8,7 @@ namespace quorl::core::bank::impl
 system::impl::CheckedFile openBankFile(const std::string& path, const char* mode)
 {
     if (mode[0] == 'r')
-        system::impl::refusePipe(path);
+        system::impl::refusePipe(path, READ_MORE_THAN_ONCE);
 
     system::impl::Stream stream = system::impl::tryToOpenStream(path, mode);
     if (!stream)

@@ -12,6 +12,9 @@ namespace quorl::core::bank::impl
 /// How many bytes at the start of a file decide whether it is text.
 inline constexpr std::size_t TEXT_PROBE_SIZE = 64 * 1024;
 
+/// Why a bank cannot be read from a pipe: its estimate, the conversion and the format check each read it.
+inline constexpr const char* READ_MORE_THAN_ONCE = "a bank is read more than once";
+
 /// Opens the file of a bank in a mode of `fopen`, or throws ExceptionErrno. A pipe can only be written.
 system::impl::CheckedFile openBankFile(const std::string& path, const char* mode);
 

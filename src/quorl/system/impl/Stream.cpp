@@ -30,14 +30,14 @@ Stream openStream(const std::string& path, const char* mode)
     return stream;
 }
 
-void refusePipe(const std::string& path)
+void refusePipe(const std::string& path, const char* why)
 {
     struct stat status;
     if (stat(path.c_str(), &status) != 0 || !S_ISFIFO(status.st_mode))
         return;
 
-    errno = ESPIPE;
-    throw ExceptionErrno("unable to seek in file %s", path.c_str());
+    throw Exception("unable to read %s (it is a pipe, which gives its data only once, and %s: save it in a file first)",
+                    path.c_str(), why);
 }
 
 bool wouldCloseCleanly(int descriptor)

@@ -25,9 +25,9 @@ Stream tryToOpenStream(const std::string& path, const char* mode);
 /// The same, but it throws Exception, and the path "stdout" is the standard output.
 Stream openStream(const std::string& path, const char* mode);
 
-/// Throws ExceptionErrno, as a seek in it would, when the path leads to a pipe. It comes before the opening of a file
-/// that is read more than once, since opening a named pipe waits for a writer.
-void refusePipe(const std::string& path);
+/// Throws Exception when the path leads to a pipe, which gives its data only once, saying why the file is read more
+/// than once. It comes before the opening of such a file, since opening a named pipe waits for a writer.
+void refusePipe(const std::string& path, const char* why);
 
 /// False, with `errno` set, when closing the descriptor would fail. A network file system may refuse a write only then,
 /// which is too late for a file that a destructor closes; so a flush asks this, and the file stays open.

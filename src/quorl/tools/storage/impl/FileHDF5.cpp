@@ -31,7 +31,7 @@ bool isWrittenThrough(const std::string& path)
 
 FileHDF5::FileHDF5(std::string path, Access access) : _path(std::move(path)), _access(access)
 {
-    system::impl::refusePipe(_path);
+    system::impl::refusePipe(_path, "HDF5 reads a file out of order");
 
     const OperationHDF5 operation(*this, isReadOnly() ? "open" : "create");
     const IdentifierHDF5 settings = operation.own(H5Pcreate(H5P_FILE_ACCESS));
