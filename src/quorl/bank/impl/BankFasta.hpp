@@ -119,9 +119,10 @@ private:
     bool _isDone = true;
 };
 
-/// Accepts a file that starts, after decompression, like FASTA or FASTQ: a header of any text, and then a line of
-/// letters. Empty gzip data, lines that end with a carriage return alone and a zero byte past that start are accepted
-/// too, so that the reader reports them.
+/// Accepts a file that starts, after decompression, like FASTA or FASTQ: a header mark at the start of a word within
+/// its first 256 bytes, a first word of any length without control bytes and then any text, and a next line without
+/// control bytes. Empty gzip data, lines that end with a carriage return alone and a zero byte past that start are
+/// accepted too, so that the reader reports them.
 class BankFastaFactory : public IBankFactory
 {
 public:

@@ -15,7 +15,8 @@ inline constexpr std::size_t TEXT_PROBE_SIZE = 64 * 1024;
 /// Why a bank cannot be read from a pipe: its estimate, the conversion and the format check each read it.
 inline constexpr const char* READ_MORE_THAN_ONCE = "a bank is read more than once";
 
-/// Opens the file of a bank in a mode of `fopen`, or throws ExceptionErrno. A pipe can only be written.
+/// Opens the file of a bank in a mode of `fopen`, or throws ExceptionErrno. A pipe can only be written: reading one
+/// throws Exception.
 system::impl::CheckedFile openBankFile(const std::string& path, const char* mode);
 
 /// True when the reader has read nothing yet, of gzip data or of an empty file whose name says gzip, which is what is
