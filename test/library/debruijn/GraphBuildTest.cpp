@@ -797,7 +797,7 @@ public:
         CPPUNIT_ASSERT(abundancesListed(graphOfFile("the_reads_of_sample_10+11-more.bin", "-out i").getNodes(), K) ==
                        countByStrings(reads, K));
 
-        // The name is cut, and whole letters only, where that of the first member alone would be too long for it.
+        // The first member's name is cut only where it would be too long, and then only between two letters.
         const auto accented = [](std::size_t count)
         {
             std::string letters;
@@ -805,10 +805,22 @@ public:
                 letters += "\u00e9";
             return letters;
         };
-        const std::string longName = std::string(201, 'a') + accented(24) + ".fa";
-        writeFile(longName, fastaOf({_reads[0]}));
-        graphOfFile(longName + "," + longName, "-out j -bank-convert keep");
-        CPPUNIT_ASSERT(filesHere().contains(std::string(201, 'a') + accented(21) + "+1-more.bin"));
+        const struct
+        {
+            std::string first;
+            std::size_t nbOthers;
+            std::string kept;
+        } cases[] = {
+            {"caf\u00e9", 12, "caf\u00e9+12-more.bin"},
+            {std::string(201, 'a') + accented(24), 1, std::string(201, 'a') + accented(21) + "+1-more.bin"},
+            {accented(125), 1, accented(122) + "+1-more.bin"},
+        };
+        for (const auto& c : cases)
+        {
+            writeFile(c.first + ".fa", fastaOf({_reads[0]}));
+            graphOfFile(c.first + ".fa," + (c.nbOthers == 1 ? c.first + ".fa" : list), "-out j -bank-convert keep");
+            CPPUNIT_ASSERT_MESSAGE(c.kept, filesHere().contains(c.kept));
+        }
     }
 
     void onlyWholeGraphsReopen()

@@ -53,12 +53,11 @@ std::string keptBankName(const std::string& bankId)
     {
         const std::string others = std::string("+").append(std::to_string(members.size() - 1)).append("-more");
         name = members.front();
-        name.resize(std::min(name.size(), NAME_MAX - EXTENSION.size() - others.size()));
-        // A letter of UTF-8 that the cut leaves unfinished goes too.
-        while (!name.empty() && (static_cast<unsigned char>(name.back()) & 0xC0) == 0x80)
-            name.pop_back();
-        if (!name.empty() && static_cast<unsigned char>(name.back()) >= 0xC0)
-            name.pop_back();
+        std::size_t cut = NAME_MAX - EXTENSION.size() - others.size();
+        // A cut inside a letter of UTF-8 goes back to its first byte, which follows no other byte of it.
+        while (cut > 0 && cut < name.size() && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
+            --cut;
+        name.resize(std::min(name.size(), cut));
         name += others;
     }
     return name.append(EXTENSION);
