@@ -77,6 +77,8 @@ class BankRegistryTest : public FolderFixture
         writeFile("a.fa", ">a\nACGT\n");
         writeFile("c d.fa", ">c\nACGT\n");
         const auto blockOfSize = [](std::size_t size) { return blockOf({std::string(4 * (size - 4), 'C')}); };
+        const std::int32_t hugeBlock = 0x01010101;
+        const std::string lookAlike = " @r1 \x01x\nACGT\n";
         const std::vector<std::pair<std::string, std::string>> cases = {
             {"", "album"},
             {"a.fa   \n\n./a.fa", "album"},
@@ -117,6 +119,10 @@ class BankRegistryTest : public FolderFixture
             // The starts of such banks whose first piece is so long that no count holds a zero byte.
             {countBytes(0x010a613e) + countBytes(0x042984e8) + std::string(65000, 'U') + '\0', "binary"},
             {countBytes(0x01202020) + countBytes(0x04808070) + std::string(65000, ' ') + '\0', "binary"},
+            // A sound one, whose packed letters read like a header with a control byte, and a line of letters.
+            {countBytes(hugeBlock) + countBytes(4 * (hugeBlock - 4)) + lookAlike +
+                 std::string(hugeBlock - 4 - lookAlike.size(), '\0'),
+             "binary"},
         };
         for (const auto& [content, type] : cases)
         {

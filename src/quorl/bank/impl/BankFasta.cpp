@@ -1,11 +1,13 @@
 #include <quorl/bank/impl/BankFasta.hpp>
 
 #include <quorl/bank/impl/BankFile.hpp>
+#include <quorl/bank/impl/BinaryBlocks.hpp>
 #include <quorl/bank/impl/SequenceTally.hpp>
 #include <quorl/system/Exception.hpp>
 #include <quorl/system/impl/System.hpp>
 
 #include <algorithm>
+#include <cstring>
 
 namespace quorl::core::bank::impl
 {
@@ -150,10 +152,29 @@ bool startsLikeSequences(std::string_view start)
     return std::ranges::none_of(lineAt(text, mark + header.size() + 1), isControl);
 }
 
+/// True when a start of data holds the counts that begin a sound binary bank: a first block that the file holds, with
+/// a first record that fits in it.
+bool startsLikeBinaryBank(std::string_view start, std::uint64_t fileSize)
+{
+    BinaryCount counts[2];
+    if (start.size() < sizeof(counts))
+        return false;
+    std::memcpy(counts, start.data(), sizeof(counts));
+    const auto [blockSize, length] = counts;
+    if (blockSize < 1 || length < 1)
+        return false;
+    const std::uint64_t recordSize =
+        sizeof(BinaryCount) +
+        tools::misc::Data::getNbBytes(static_cast<std::size_t>(length), tools::misc::Data::BINARY);
+    return sizeof(BinaryCount) + static_cast<std::uint64_t>(blockSize) <= fileSize &&
+           recordSize <= static_cast<std::uint64_t>(blockSize);
+}
+
 bool isSequenceFile(const std::string& path)
 {
     std::string start;
     bool isWhole = false;
+    bool isPlain = false;
     try
     {
         tools::collections::impl::GzReader reader(openBankFile(path, "rb"));
@@ -166,12 +187,20 @@ bool isSequenceFile(const std::string& path)
         // Its reader tells that it holds nothing, where any other bank would complain of the gzip data.
         if (isEmptyGzip(reader))
             return true;
+        isPlain = !reader.isGzip();
     }
     catch (const system::Exception&)
     {
         // Damaged gzip data, or a binary bank whose first count looks like the mark of gzip. Whichever bank it becomes
         // will complain.
     }
+
+    // A binary bank whose first piece is so long that no count holds a zero byte may begin with packed letters that
+    // read like a header, up to the zero byte that soon comes. A text file with a zero byte so early is damaged anyway,
+    // and hardly begins with counts that fit the file.
+    if (isPlain && start.find('\0') != std::string::npos &&
+        startsLikeBinaryBank(start, system::impl::System::file().getSize(path)))
+        return false;
     return startsLikeSequences(start);
 }
 
