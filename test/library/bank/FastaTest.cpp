@@ -128,6 +128,9 @@ class FastaTest : public FolderFixture
             {">a\rACGT\r>b\rAC\r", crAlone},
             {gzipped("@a\rACGT\r+\rIIII\r"), crAlone},
             {"a.fa\rb.fa\r", crAlone},
+            // An LF further on, at the end or before records of LF lines, would leave the lines before it one header.
+            {">a\rACGT\r>b\rAC\r\n", crAlone},
+            {"@a\rACGT\r+\rIIII\r\n@b\nAC\n+\nII\n", crAlone},
         };
         writeFile("a.fa", ">a\nACGT\n");
         writeFile("b.fa", ">b\nACGT\n");

@@ -132,7 +132,7 @@ bool startsLikeSequences(std::string_view start)
 
     // What a reader would get wrong, it should tell. Control bytes keep binary data from passing for such lines.
     if (endsLinesWithCrAlone(text))
-        return std::ranges::none_of(text, isControl);
+        return std::ranges::none_of(text.substr(0, text.find('\n')), isControl);
 
     // A file of reads starts with its first record, or nearly; prose that names someone further on is no such file.
     const std::string_view head = text.substr(0, HEADER_PROBE_SIZE);

@@ -58,14 +58,22 @@ constexpr bool isControl(char byte)
     return (byte >= '\0' && byte < ' ' && !isWhiteSpace(byte)) || byte == '\x7f';
 }
 
-/// True when the lines of a text end with a carriage return alone: it holds no LF, while a carriage return stands
-/// before more text. Read by their LF, such lines would all be one. A carriage return inside a line, or two before its
-/// LF, is no such end.
+/// True when the lines of a text end with a carriage return alone: before its first LF, if it holds one, a carriage
+/// return stands before more text that is no carriage return, and that text starts a record's next line (a header mark
+/// or a '+') unless there is no LF at all. Read by their LF, such lines would be one. A carriage return inside a
+/// header, or two before an LF, is no such end.
 inline bool endsLinesWithCrAlone(std::string_view start)
 {
-    const std::size_t end = start.find('\r');
-    return start.find('\n') == std::string_view::npos && end != std::string_view::npos &&
-           start.find_first_not_of('\r', end) != std::string_view::npos;
+    const std::size_t lineFeed = start.find('\n');
+    const std::string_view line = start.substr(0, lineFeed);
+    for (std::size_t end = line.find('\r'); end != std::string_view::npos; end = line.find('\r', end + 1))
+    {
+        const std::size_t next = end + 1;
+        if (next < line.size() && line[next] != '\r' &&
+            (lineFeed == std::string_view::npos || std::string_view(">@+").find(line[next]) != std::string_view::npos))
+            return true;
+    }
+    return false;
 }
 
 } // namespace quorl::core::bank::impl
