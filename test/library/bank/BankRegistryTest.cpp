@@ -179,7 +179,11 @@ class BankRegistryTest : public FolderFixture
             {"a.fa\n\n  \nb.fa\n", "(its line 4 names a missing file, looked for at sub/b.fa)"},
             {"./sub/a.fa\r\nmising.fa\r\n", "(its line 2 names a missing file, looked for at sub/mising.fa)"},
             {"a.fa\n" + longName + "\n", "(its line 2 names a missing file, looked for at sub/" + longName + ")"},
+            {"missing.fa\na.fa\n", "(its line 1 names a missing file, looked for at sub/missing.fa)"},
+            // Text that names no file, or holds what can be no name, is no such album.
             {"a.fa\nb.fa\x1b\n", "(a block is longer than the rest of the file)"},
+            {"mising.fa\n", "(a block is longer than the rest of the file)"},
+            {std::string(300, '\n') + ">r1\nACGT\n", "(a block is longer than the rest of the file)"},
         };
         for (const auto& [content, cause] : albums)
         {

@@ -226,21 +226,30 @@ std::string BankAlbum::findMissingFile(const std::string& uri)
     if (!isReadableText(uri))
         return {};
     std::string missing;
+    bool namesAFile = false;
     try
     {
         const std::unique_ptr<system::IFile> file(getFile(uri, "r"));
+        std::uint64_t nbBytes = 0;
         takeNames(
             uri, *file,
             [&](const std::string& name, std::size_t lineNumber)
             {
                 // Text with a line that can be no name, as binary data would hold, is no album.
                 if (name.size() > PATH_MAX || std::ranges::any_of(name, isControl))
+                {
+                    namesAFile = false;
                     return false;
+                }
                 const std::string path = resolve(uri, name);
                 if (isListedFile(path))
-                    return true;
-                missing = "its line " + std::to_string(lineNumber) + " names a missing file, looked for at " + path;
-                return false;
+                    namesAFile = true;
+                else if (missing.empty())
+                    missing = "its line " + std::to_string(lineNumber) + " names a missing file, looked for at " + path;
+
+                // Nor is prose, or a large file of another kind, that names no file near its start.
+                nbBytes += name.size() + 1;
+                return (missing.empty() || !namesAFile) && nbBytes < TEXT_PROBE_SIZE;
             },
             PATH_MAX);
     }
@@ -248,7 +257,7 @@ std::string BankAlbum::findMissingFile(const std::string& uri)
     {
         return {};
     }
-    return missing;
+    return namesAFile ? missing : std::string();
 }
 
 system::IFile* BankAlbum::getFile(const std::string& uri, const char* mode)

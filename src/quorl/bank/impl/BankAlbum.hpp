@@ -38,7 +38,8 @@ public:
     static bool isAlbumValid(const std::string& uri);
 
     /// For readable text that would be a valid album but for a name that leads to no file, the first such line and
-    /// where its file was looked for, which tells more of a typo than the failure of any other bank. Empty otherwise.
+    /// where its file was looked for, which tells more of a typo than the failure of any other bank. It is such text
+    /// when another of its names, in its first 64 KiB, leads to a file. Empty otherwise.
     static std::string findMissingFile(const std::string& uri);
 
     /// Opens a file for the caller to delete; without a mode for reading and writing, creating it when it is missing.
