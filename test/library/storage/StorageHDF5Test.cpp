@@ -27,6 +27,7 @@ class StorageHDF5Test : public FolderFixture
     QUORL_CHECK(writesTheStoredFormat);
     QUORL_CHECK(namesCreatesAndRemovesItsFile);
     QUORL_CHECK(leavesWhatItCannotRemove);
+    QUORL_CHECK(leavesWhatAnotherStorageWrites);
     QUORL_CHECK(keepsToTheFileThatItWrites);
     QUORL_CHECK(opensNoFileThatAnotherProcessHolds);
     QUORL_CHECK(keepsPropertiesWithoutNoise);
@@ -192,17 +193,36 @@ public:
         replace()->getRoot().addProperty("key", "after");
     }
 
+    /// A storage of this process that only reads a file, as one does that finds it, takes it from none that writes it.
+    void leavesWhatAnotherStorageWrites()
+    {
+        const Ref<Storage> writer = newStorage();
+        writer->getRoot().addCollection<NativeInt64>("c").insert(countingItems(3));
+        writer->flush();
+
+        StorageFactory factory(STORAGE_HDF5);
+        const std::string refusal = "unable to remove file s.h5 (it is held open for writing";
+        const auto release = [&] { Ref<Storage>(factory.create("s", false, true)); };
+        ASSERT_HOLDS(outputOf(stderr, release), "quorl: " + refusal);
+        ASSERT_FAILS_WITH(refusal, Ref<Storage>(factory.create("s", false, false))->remove());
+
+        writer->getRoot().addCollection<NativeInt64>("d").insert(countingItems(2));
+        finishWriting(*writer);
+        const Ref<Storage> reopened = reopenedStorage();
+        CPPUNIT_ASSERT(itemsOf(reopened->getRoot().addCollection<NativeInt64>("d").iterator()) == countingItems(2));
+    }
+
     /// HDF5 opens no file that another process holds, and tells only that it cannot lock it: the open says why when a
-    /// storage there writes the file, which a link leads to as well.
+    /// storage there writes the file, or has written it and still holds it, which a link leads to as well.
     void opensNoFileThatAnotherProcessHolds()
     {
         std::filesystem::create_symlink("s.h5", "link.h5");
         for (const bool isDone : {false, true})
         {
             const Writer writer("s", isDone);
-            const std::string cause = isDone ? "unable to lock file: "
-                                             : "it is held open for writing by a build that still runs, or by another "
-                                               "storage)";
+            const std::string cause =
+                isDone ? "another process holds it open since it wrote it, as a graph does until it is destroyed)"
+                       : "it is held open for writing by a build that still runs, or by another storage)";
             for (const std::string name : {"s", "link"})
                 ASSERT_FAILS_WITH("unable to open file " + name + ".h5 (" + cause,
                                   StorageHDF5Factory::openReadOnly(name));

@@ -8,6 +8,8 @@
 
 #include <hdf5.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,12 +21,24 @@ namespace quorl::core::tools::storage::impl
 namespace
 {
 
-/// True when a storage writes the file that the path leads to, through any links: opening reads that file.
-bool isWrittenThrough(const std::string& path)
+/// What the path leads to, through any links, since opening reads that file; empty when it leads nowhere.
+std::string targetOf(const std::string& path)
 {
     std::error_code unresolved;
     const std::filesystem::path target = std::filesystem::canonical(path, unresolved);
-    return !unresolved && system::impl::isLockedForWriting(target.string());
+    return unresolved ? std::string() : target.string();
+}
+
+/// True when another open of the file holds the lock that HDF5 takes for a writer, and keeps until the file is
+/// closed: a storage that no longer writes, such as the graph that a build made, still holds it while it lives.
+bool isHeldByWriter(const std::string& path)
+{
+    const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    const bool isHeld = flock(descriptor, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    close(descriptor);
+    return isHeld;
 }
 
 } // namespace
@@ -48,9 +62,16 @@ FileHDF5::FileHDF5(std::string path, Access access) : _path(std::move(path)), _a
     // truncated while that build writes it.
     const IdentifierHDF5::Value id = isReadOnly() ? H5Fopen(_path.c_str(), H5F_ACC_RDONLY, settings)
                                                   : H5Fcreate(_path.c_str(), H5F_ACC_EXCL, H5P_DEFAULT, settings);
-    // HDF5 refuses a file that another process writes, and tells only that it could not lock it.
-    if (id < 0 && isReadOnly() && isWrittenThrough(_path))
-        operation.fail(HELD_FOR_WRITING);
+    // HDF5 refuses a file that another process writes, or holds open from its writing, and tells only that it could
+    // not lock it.
+    if (id < 0 && isReadOnly())
+    {
+        const std::string target = targetOf(_path);
+        if (!target.empty() && system::impl::isLockedForWriting(target))
+            operation.fail(HELD_FOR_WRITING);
+        if (!target.empty() && isHeldByWriter(target))
+            operation.fail(HELD_BY_WRITER);
+    }
     _id = operation.own(id);
     void* descriptor = nullptr;
     operation.check(H5Fget_vfd_handle(_id, H5P_DEFAULT, &descriptor));
@@ -82,6 +103,14 @@ void FileHDF5::flush() const
     operation.flush();
     if (_pinnedPath.isLost())
         operation.fail("it was removed or replaced by another file while it was written");
+}
+
+void FileHDF5::remove()
+{
+    // A storage that only reads the file must not take it away from one that writes it, as a replacement would not.
+    if (isReadOnly() && system::impl::isLockedForWriting(_path))
+        throw system::Exception("unable to remove file %s (%s)", _path.c_str(), HELD_FOR_WRITING);
+    _pinnedPath.remove();
 }
 
 void FileHDF5::finishWriting() const

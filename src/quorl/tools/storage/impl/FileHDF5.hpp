@@ -33,8 +33,13 @@ public:
     static constexpr const char* HELD_FOR_WRITING =
         "it is held open for writing by a build that still runs, or by another storage";
 
+    /// The cause of a failure to open a file that a storage of another process has written and still holds open.
+    static constexpr const char* HELD_BY_WRITER =
+        "another process holds it open since it wrote it, as a graph does until it is destroyed";
+
     /// Throws Exception when the file cannot be opened or created. An open that fails while a storage of another
-    /// process writes the file, or what a link leads to, gives HELD_FOR_WRITING as its cause.
+    /// process writes the file, or what a link leads to, gives HELD_FOR_WRITING as its cause, and HELD_BY_WRITER
+    /// while that storage only holds it open.
     FileHDF5(std::string path, Access access);
 
     /// No longer holds the file open for writing, before it is closed.
@@ -56,8 +61,9 @@ public:
     /// when that has happened.
     void finishWriting() const;
 
-    /// Deletes the file, which stays open, or throws Exception when the system refuses.
-    void remove() { _pinnedPath.remove(); }
+    /// Deletes the file, which stays open, or throws Exception when the system refuses, and when the file was opened
+    /// read-only while another storage writes it.
+    void remove();
 
 private:
     std::string _path;
