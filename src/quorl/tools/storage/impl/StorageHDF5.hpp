@@ -15,7 +15,8 @@ public:
     /// Opens the file read-only when it exists (after `deleteIfExists` has had its effect) and creates it otherwise;
     /// throws Exception when that fails. With `deleteIfExists` it throws, and changes nothing, when the file is held
     /// open for writing (`refuseIfWritten`) or cannot be deleted. With `autoRemove` the file is deleted when the
-    /// storage is released.
+    /// storage is released, unless it was opened read-only while another storage writes it: the standard error then
+    /// tells so.
     StorageHDF5(StorageMode_e mode, const std::string& name, bool deleteIfExists, bool autoRemove);
 
     /// A storage over a file that is already open.

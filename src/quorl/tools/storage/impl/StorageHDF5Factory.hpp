@@ -27,7 +27,7 @@ public:
     static std::string getFileName(const std::string& storageName);
 
     /// Opens an existing storage for reading and creates nothing. Throws Exception when its file is missing, is not
-    /// HDF5, is cut short or is held open for writing by a storage of another process.
+    /// HDF5, is cut short, or is held open by a storage of another process that writes it or has written it.
     static Storage* openReadOnly(const std::string& storageName);
 
     /// Throws Exception when the file is held open for writing by a storage that is still open, in this process or in
