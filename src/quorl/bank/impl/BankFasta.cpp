@@ -118,7 +118,8 @@ std::string_view lineAt(std::string_view text, std::size_t begin)
 ///
 /// A binary bank hardly can. The count of bytes that starts it holds a zero byte, unless its block is so large (16 MiB)
 /// that its last byte is a control byte; and packed letters soon make control bytes. So a zero byte further on is taken
-/// for damage to a text file, which its reader reports, and not for the mark of a binary bank.
+/// for damage to a text file, which its reader reports, and not for the mark of a binary bank, unless the file begins
+/// with counts that fit it (`startsLikeBinaryBank`).
 bool startsLikeSequences(std::string_view start)
 {
     constexpr std::size_t BLOCK_COUNT_SIZE = 4;
@@ -142,8 +143,8 @@ bool startsLikeSequences(std::string_view start)
     if (mark == head.size())
         return false;
 
-    // Only the first word may run past those bytes, and past all that is read; binary data would soon hold a zero
-    // byte there.
+    // Only the first word is judged, and it may run past those bytes. A header may run past all that is read, unless a
+    // zero byte cuts it, as one soon would in binary data.
     const std::string_view header = lineAt(text, mark);
     if (std::any_of(header.begin(), std::find_if(header.begin() + 1, header.end(), isWhiteSpace), isControl))
         return false;
