@@ -230,7 +230,6 @@ std::string BankAlbum::findMissingFile(const std::string& uri)
     try
     {
         const std::unique_ptr<system::IFile> file(getFile(uri, "r"));
-        std::uint64_t nbBytes = 0;
         takeNames(
             uri, *file,
             [&](const std::string& name, std::size_t lineNumber)
@@ -248,8 +247,7 @@ std::string BankAlbum::findMissingFile(const std::string& uri)
                     missing = "its line " + std::to_string(lineNumber) + " names a missing file, looked for at " + path;
 
                 // Nor is prose, or a large file of another kind, that names no file near its start.
-                nbBytes += name.size() + 1;
-                return (missing.empty() || !namesAFile) && nbBytes < TEXT_PROBE_SIZE;
+                return (missing.empty() || !namesAFile) && file->tell() < TEXT_PROBE_SIZE;
             },
             PATH_MAX);
     }
