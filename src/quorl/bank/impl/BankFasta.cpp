@@ -30,11 +30,6 @@ constexpr std::size_t HEADER_PROBE_SIZE = 256;
     throw system::Exception("damaged FASTQ file %s (%s)", file.getPath().c_str(), cause);
 }
 
-bool isHeaderMark(char byte)
-{
-    return byte == '>' || byte == '@';
-}
-
 /// Consumes everything up to and including the next header mark, and returns that mark; 0 when there is none.
 char skipToHeader(buffered_file_t& file)
 {

@@ -58,6 +58,12 @@ constexpr bool isControl(char byte)
     return (byte >= '\0' && byte < ' ' && !isWhiteSpace(byte)) || byte == '\x7f';
 }
 
+/// The first byte of a FASTA or of a FASTQ record.
+constexpr bool isHeaderMark(char byte)
+{
+    return byte == '>' || byte == '@';
+}
+
 /// True when the lines of a text end with a carriage return alone: before its first LF, if it holds one, a carriage
 /// return stands before more text that is no carriage return, and that text starts a record's next line (a header mark
 /// or a '+') unless there is no LF at all. Read by their LF, such lines would be one. A carriage return inside a
@@ -70,7 +76,7 @@ inline bool endsLinesWithCrAlone(std::string_view start)
     {
         const std::size_t next = end + 1;
         if (next < line.size() && line[next] != '\r' &&
-            (lineFeed == std::string_view::npos || std::string_view(">@+").find(line[next]) != std::string_view::npos))
+            (lineFeed == std::string_view::npos || isHeaderMark(line[next]) || line[next] == '+'))
             return true;
     }
     return false;
