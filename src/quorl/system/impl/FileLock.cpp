@@ -3,6 +3,7 @@
 #include <quorl/system/Exception.hpp>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -48,6 +49,18 @@ bool isLockedForWriting(const std::string& path)
 
     struct flock range = wholeFile(F_RDLCK);
     const bool isLocked = fcntl(descriptor, F_OFD_GETLK, &range) == 0 && range.l_type != F_UNLCK;
+    close(descriptor);
+    return isLocked;
+}
+
+bool isLockedExclusively(const std::string& path)
+{
+    // Not blocking, since opening a named pipe would wait for a writer.
+    const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+
+    const bool isLocked = flock(descriptor, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
     close(descriptor);
     return isLocked;
 }

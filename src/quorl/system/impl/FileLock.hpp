@@ -19,4 +19,8 @@ void unlockForWriting(int descriptor);
 /// read, or a link, whatever it leads to: a storage replaces a link and leaves its target alone.
 bool isLockedForWriting(const std::string& path);
 
+/// True when another open of the file holds an exclusive lock of `flock` on it, which a lock for reading would meet, as
+/// HDF5 takes for a file that it opens for writing; false when the path names no file that can be read.
+bool isLockedExclusively(const std::string& path);
+
 } // namespace quorl::core::system::impl

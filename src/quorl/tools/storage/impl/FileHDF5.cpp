@@ -8,8 +8,6 @@
 
 #include <hdf5.h>
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -27,18 +25,6 @@ std::string targetOf(const std::string& path)
     std::error_code unresolved;
     const std::filesystem::path target = std::filesystem::canonical(path, unresolved);
     return unresolved ? std::string() : target.string();
-}
-
-/// True when another open of the file holds the lock that HDF5 takes for a writer, and keeps until the file is
-/// closed: a storage that no longer writes, such as the graph that a build made, still holds it while it lives.
-bool isHeldByWriter(const std::string& path)
-{
-    const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0)
-        return false;
-    const bool isHeld = flock(descriptor, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    close(descriptor);
-    return isHeld;
 }
 
 } // namespace
@@ -69,7 +55,9 @@ FileHDF5::FileHDF5(std::string path, Access access) : _path(std::move(path)), _a
         const std::string target = targetOf(_path);
         if (!target.empty() && system::impl::isLockedForWriting(target))
             operation.fail(HELD_FOR_WRITING);
-        if (!target.empty() && isHeldByWriter(target))
+        // HDF5 locks the whole file for a writer until it closes it: a storage that no longer writes, such as the
+        // graph that a build made, still holds it while it lives.
+        if (!target.empty() && system::impl::isLockedExclusively(target))
             operation.fail(HELD_BY_WRITER);
     }
     _id = operation.own(id);
